@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
-cmake --build "$build" --target Vetrinora bare_window startup_bench last_card_bench search_bench export_bench collection_bench statistics_bench transfer_bench write_catalogue gallery_bench
+cmake --build "$build" --target Vetrinora bare_window text_window startup_bench last_card_bench search_bench export_bench collection_bench statistics_bench transfer_bench write_catalogue gallery_bench
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$(mktemp -d); chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
@@ -17,7 +17,8 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/n
   session=(dbus-run-session --)
 fi
 "${session[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$build/bench/startup_bench" "$build/Vetrinora/Vetrinora" "$build/bench/bare_window" "${RUNS:-25}" 2>/dev/null
+  "$build/bench/startup_bench" "$build/Vetrinora/Vetrinora" "$build/bench/bare_window" "${RUNS:-25}" \
+  "$build/bench/text_window" 2>/dev/null
 echo "== last card =="
 "$build/bench/last_card_bench" "${LAST_CARD_RUNS:-200}" 2>/dev/null
 echo "== lists over 100,000 cards =="

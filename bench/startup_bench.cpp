@@ -1,6 +1,10 @@
 // Time from process start to its first window being mapped on the X server,
 // for Vetrinora's login window and for a bare Qt window, in one run.
-//   startup_bench <Vetrinora> <bare_window> [runs]
+//   startup_bench <Vetrinora> <bare_window> [runs] [text_window]
+// With text_window, a Qt window with one label and one password field is
+// timed in the same runs and printed for scale: what any window with text
+// pays here for fonts, which the bare window never draws. The goal stays
+// against the bare window.
 // Needs an X display (bench/run.sh starts Xvfb).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -74,10 +78,11 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <Vetrinora> <bare_window> [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <Vetrinora> <bare_window> [runs] [text_window]\n", argv[0]);
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
+    const char *textWindow = argc > 4 ? argv[4] : nullptr;
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display\n");
@@ -86,16 +91,26 @@ int main(int argc, char **argv)
     // One warm-up each, so both start with the libraries in the page cache.
     timeToWindow(display, argv[1], " Vetrinora - Accesso");
     timeToWindow(display, argv[2], "bare window");
-    std::vector<double> program, bare;
+    if (textWindow)
+        timeToWindow(display, textWindow, "text window");
+    std::vector<double> program, bare, text;
     for (int i = 0; i < runs; ++i) {
         program.push_back(timeToWindow(display, argv[1], " Vetrinora - Accesso"));
         bare.push_back(timeToWindow(display, argv[2], "bare window"));
+        if (textWindow)
+            text.push_back(timeToWindow(display, textWindow, "text window"));
     }
     XCloseDisplay(display);
     const double p = median(program), b = median(bare);
     std::printf("runs: %d each (median)\n", runs);
     std::printf("bare Qt window:        %7.1f ms\n", b);
     std::printf("Vetrinora login window: %7.1f ms\n", p);
+    if (textWindow) {
+        const double t = median(text);
+        std::printf("for scale, a Qt window with a label and a password field: %.1f ms, %.2f x the bare window;\n"
+                    "  the login window is %.2f x that window\n",
+                    t, t / b, p / t);
+    }
     std::printf("Start-up, login window vs bare Qt window  ratio %5.2f  (goal: at most 1.35)%s\n", p / b,
                 p / b <= 1.35 ? "" : "  FAIL");
     return 0;
