@@ -38,7 +38,10 @@
 // 2-core machine the application object waits about 5 ms for its thread)
 // and the first font engine, made when the password field lays out its
 // empty text (about 4.5 ms). Qt Svg (the logo) and libcsv add about 1.5 ms
-// to the loading, and the lock's sync (QLockFile) about 1 ms.
+// to the loading, and the lock's sync (QLockFile) about 1 ms. The start-up
+// benchmark times a Qt window with one label and one password field beside
+// the bare one: on a 2-core machine it took 1.29 to 1.45 times as long as
+// the bare window, and the login window 1.04 to 1.10 times as long as it.
 // The data folder's lock is taken before the login window is made, not on a
 // thread beside it: the window's first text can start the session bus, whose
 // start forks, and a fork while another thread holds a lock of the memory
