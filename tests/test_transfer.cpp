@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -134,6 +135,62 @@ private slots:
                  QString::fromUtf8("Attenzione: il file scelto non è un archivio zip leggibile oppure è "
                                    "danneggiato. I dati attuali non sono stati modificati."));
         QCOMPARE(folder->read(QStringLiteral("Catalogo_BLOKKO.pro")), before);
+    }
+
+    // The progress dialog is gone by the time the result is told: alive under
+    // the message, it would show itself over it once its delay was up.
+    void theResultMessageFindsNoProgressDialog_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *command : {"backup", "restore", "exportCsv", "exportXlsx", "import"})
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+    void theResultMessageFindsNoProgressDialog()
+    {
+        QFETCH(QString, command);
+        if (command == QLatin1String("restore")) {
+            services->chosenFiles.enqueue(elsewhere->path());
+            QVERIFY(commands->backup(nullptr));
+            services->clear();
+            services->chosenFiles.enqueue(
+                elsewhere->filePath(QStringLiteral("Vetrinora-backup-2026-12-10-163005.zip")));
+            services->answers.enqueue(Button::Yes);
+        } else if (command == QLatin1String("backup")) {
+            services->chosenFiles.enqueue(elsewhere->path());
+        } else if (command == QLatin1String("import")) {
+            const QString csv = elsewhere->filePath(QStringLiteral("entrata.csv"));
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Nome set;In vendita\r\nMolo;si\r\n");
+            f.close();
+            services->chosenFiles.enqueue(csv);
+        } else {
+            services->chosenFiles.enqueue(elsewhere->filePath(QStringLiteral("uscita")));
+        }
+        QStringList progressAtMessage;
+        services->onMessage = [&](const ScriptedServices::Message &message) {
+            if (message.kind == MessageKind::Confirmation)
+                return;
+            for (QWidget *w : QApplication::allWidgets())
+                if (qobject_cast<QProgressDialog *>(w))
+                    progressAtMessage << w->objectName();
+        };
+        bool ok = false;
+        if (command == QLatin1String("backup"))
+            ok = commands->backup(nullptr);
+        else if (command == QLatin1String("restore"))
+            ok = commands->restore(nullptr);
+        else if (command == QLatin1String("exportCsv"))
+            ok = commands->exportCsv(nullptr, catalogue(), std::nullopt);
+        else if (command == QLatin1String("exportXlsx"))
+            ok = commands->exportXlsx(nullptr, catalogue(), std::nullopt);
+        else
+            QVERIFY(withModal([&] { ok = commands->importCsv(nullptr, catalogue()); }, [](QWidget *w) {
+                w->findChild<QPushButton *>(QStringLiteral("btnImporta"))->click();
+            }));
+        QVERIFY(ok);
+        QCOMPARE(services->messages.last().kind, MessageKind::Information);
+        QCOMPARE(progressAtMessage, QStringList());
     }
 
     void exportWritesTheChosenFile_data()

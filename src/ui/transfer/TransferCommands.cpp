@@ -19,7 +19,9 @@
 namespace {
 
 // A progress bar that appears only when the work lasts more than a moment,
-// with a button that cancels it.
+// with a button that cancels it. It lives only as long as the work: a
+// progress dialog still alive under the message that follows would show
+// itself over it once its delay is up.
 class Progress {
 public:
     Progress(QWidget *parent, const QString &label)
@@ -48,6 +50,14 @@ private:
     QProgressDialog dialog_;
 };
 
+// Runs the work under a progress bar that is gone when it returns.
+template <typename Work>
+auto withProgress(QWidget *parent, const QString &label, Work work)
+{
+    Progress progress(parent, label);
+    return work(progress.callback());
+}
+
 const RecordLayout &layoutOf(const QString &file)
 {
     return file.endsWith(QLatin1String(".moc"), Qt::CaseInsensitive) ? Schede::TSchedaMOC
@@ -68,9 +78,10 @@ bool TransferCommands::backup(QWidget *parent)
     if (chosen.isEmpty())
         return false;
     try {
-        Progress progress(parent, QStringLiteral("Salvataggio del backup in corso..."));
-        const QString written = Transfer::writeBackup(ProgramFolder::path(), chosen,
-                                                      when, progress.callback());
+        const QString label = QStringLiteral("Salvataggio del backup in corso...");
+        const QString written = withProgress(parent, label, [&](const auto &progress) {
+            return Transfer::writeBackup(ProgramFolder::path(), chosen, when, progress);
+        });
         platform::information(parent, Messages::backupSaved(QDir::toNativeSeparators(written)));
         return true;
     } catch (const Transfer::Cancelled &) {
@@ -94,9 +105,10 @@ bool TransferCommands::restore(QWidget *parent)
         const Transfer::BackupContents contents = Transfer::inspectBackup(chosen);
         if (!platform::confirm(parent, Transfer::restoreQuestion(contents)))
             return false;
-        Progress progress(parent, QStringLiteral("Ripristino in corso..."));
-        const QString aside = Transfer::restoreBackup(chosen, ProgramFolder::path(), now(), {},
-                                                      progress.callback());
+        const QString label = QStringLiteral("Ripristino in corso...");
+        const QString aside = withProgress(parent, label, [&](const auto &progress) {
+            return Transfer::restoreBackup(chosen, ProgramFolder::path(), now(), {}, progress);
+        });
         platform::information(parent, Messages::restoreDone(QDir::toNativeSeparators(aside)));
         return true;
     } catch (const Transfer::Cancelled &) {
@@ -131,8 +143,10 @@ bool exportAs(QWidget *parent, const QString &file, const std::optional<QList<qi
     if (chosen.isEmpty())
         return false;
     try {
-        Progress progress(parent, QStringLiteral("Esportazione in corso..."));
-        const qint64 written = kind.write(CardStore(file, layoutOf(file)), chosen, rows, progress.callback());
+        const qint64 written =
+            withProgress(parent, QStringLiteral("Esportazione in corso..."), [&](const auto &progress) {
+                return kind.write(CardStore(file, layoutOf(file)), chosen, rows, progress);
+            });
         platform::information(parent, written == 1 ? kind.one() : kind.many(QString::number(written)));
         return true;
     } catch (const Transfer::Cancelled &) {
@@ -184,10 +198,11 @@ bool TransferCommands::importCsv(QWidget *parent, const QString &file)
                            [&chosen](int sheet) { return Transfer::preview(chosen, 20, sheet); });
         if (window.exec() != QDialog::Accepted)
             return false;
-        Progress progress(parent, QStringLiteral("Importazione in corso..."));
         const Transfer::ImportReport report =
-            Transfer::importFile(chosen, window.mapping(), CardStore(file, layout), window.options(),
-                                 progress.callback());
+            withProgress(parent, QStringLiteral("Importazione in corso..."), [&](const auto &progress) {
+                return Transfer::importFile(chosen, window.mapping(), CardStore(file, layout), window.options(),
+                                            progress);
+            });
         platform::information(parent, Transfer::reportText(report));
         return true;
     } catch (const Transfer::Cancelled &) {
