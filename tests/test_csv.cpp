@@ -1017,6 +1017,69 @@ private slots:
             QCOMPARE(read.at(i), rows.at(i));
     }
 
+    // A number cell is read as a date when its format shows one, also with
+    // its time beside it (the time is dropped); a time alone, an elapsed time
+    // or a plain number format gives the number.
+    void xlsxDatesAreToldByTheirFormat_data()
+    {
+        QTest::addColumn<int>("formatId");
+        QTest::addColumn<QString>("formatCode"); // empty: a built-in format
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a date") << 164 << "dd/mm/yyyy" << "45356" << "05/03/2024";
+        QTest::newRow("a date with its time") << 165 << "yyyy-mm-dd h:mm:ss" << "45657.6458333333" << "31/12/2024";
+        QTest::newRow("a month and year in a locale") << 166 << "[$-410]mmmm yyyy" << "45657" << "31/12/2024";
+        QTest::newRow("a day and month, hours after them") << 167 << "d/m hh" << "45657.5" << "31/12/2024";
+        QTest::newRow("a time") << 168 << "h:mm" << "0.5" << "0,5";
+        QTest::newRow("minutes and seconds") << 169 << "mm:ss" << "0.25" << "0,25";
+        QTest::newRow("elapsed hours") << 170 << "[h]:mm" << "1.5" << "1,5";
+        QTest::newRow("elapsed minutes") << 171 << "[mm]" << "1.5" << "1,5";
+        QTest::newRow("a coloured number") << 172 << "[Red]0.00" << "45657" << "45657";
+        QTest::newRow("a quoted letter") << 173 << "\"d\"0" << "12" << "12";
+        QTest::newRow("built-in date and time") << 22 << "" << "45657.75" << "31/12/2024";
+        QTest::newRow("built-in time") << 20 << "" << "0.75" << "0,75";
+    }
+    void xlsxDatesAreToldByTheirFormat()
+    {
+        QFETCH(int, formatId);
+        QFETCH(QString, formatCode);
+        QFETCH(QString, value);
+        QFETCH(QString, read);
+        const QString xlsx = folder->file(QStringLiteral("date.xlsx"));
+        QProcess zip;
+        zip.start(QStringLiteral("python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral(
+                       "import sys, zipfile\n"
+                       "from xml.sax.saxutils import quoteattr\n"
+                       "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                       "m = 'http://schemas.openxmlformats.org/'\n"
+                       "s = '\"' + m + 'spreadsheetml/2006/main\"'\n"
+                       "z.writestr('xl/workbook.xml', '<workbook xmlns=' + s + ' xmlns:r=\"' + m"
+                       " + 'officeDocument/2006/relationships\"><sheets><sheet name=\"Foglio\" sheetId=\"1\" r:id=\"rId1\"/>"
+                       "</sheets></workbook>')\n"
+                       "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"' + m + 'package/2006/relationships\">"
+                       "<Relationship Id=\"rId1\" Type=\"' + m + 'officeDocument/2006/relationships/worksheet\" "
+                       "Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
+                       "fmt = '<numFmts count=\"1\"><numFmt numFmtId=\"' + sys.argv[2] + '\" formatCode=' + quoteattr(sys.argv[3])"
+                       " + '/></numFmts>' if sys.argv[3] else ''\n"
+                       "z.writestr('xl/styles.xml', '<styleSheet xmlns=' + s + '>' + fmt + '<cellXfs count=\"2\">"
+                       "<xf numFmtId=\"0\"/><xf numFmtId=\"' + sys.argv[2] + '\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>')\n"
+                       "z.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns=' + s + '><sheetData><row r=\"1\">"
+                       "<c r=\"A1\" t=\"inlineStr\"><is><t>Data acquisto</t></is></c></row><row r=\"2\">"
+                       "<c r=\"A2\" s=\"1\"><v>' + sys.argv[4] + '</v></c></row></sheetData></worksheet>')\n"
+                       "z.close()\n"),
+                   xlsx, QString::number(formatId), formatCode, value});
+        QVERIFY(zip.waitForFinished(60000));
+        QVERIFY2(zip.exitCode() == 0, zip.readAllStandardError().constData());
+        const std::unique_ptr<RowSource> source = openRows(xlsx);
+        QStringList row;
+        QVERIFY(source->next(row));
+        QCOMPARE(row, QStringList{QStringLiteral("Data acquisto")});
+        QVERIFY(source->next(row));
+        QCOMPARE(row, QStringList{read});
+    }
+
     // The .xlsx export's cell types, read back by the program's own reader: a
     // number or a date comes back in its normal form ("0012" as "12",
     // "1/3/23" as "01/03/2023"), a text as it was stored.

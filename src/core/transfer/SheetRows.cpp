@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -405,12 +406,20 @@ struct Workbook {
     bool date1904 = false;
 };
 
-// Whether a number format shows a date: a letter d, m or y outside quotes,
-// brackets and escapes, and no h or s (a time).
+// Whether a number format shows a date: a day or a year outside quotes,
+// brackets and escapes, or a month with no hour or second in the format (an
+// m beside those is minutes). A date with its time is a date; a time alone,
+// or an elapsed time ([h], [mm], [ss]), is not.
 bool dateFormat(QStringView code)
 {
-    bool date = false;
+    bool dayOrYear = false;
+    bool month = false;
+    bool time = false;
     bool quoted = false;
+    const auto timeLetter = [](QChar c) {
+        c = c.toLower();
+        return c == QLatin1Char('h') || c == QLatin1Char('m') || c == QLatin1Char('s');
+    };
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code[i].toLower();
         if (c == QLatin1Char('"'))
@@ -420,14 +429,23 @@ bool dateFormat(QStringView code)
         else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
             ++i;
         else if (c == QLatin1Char('[')) {
+            const qsizetype start = i + 1;
             while (i < code.size() && code[i] != QLatin1Char(']'))
                 ++i;
-        } else if (c == QLatin1Char('d') || c == QLatin1Char('y') || c == QLatin1Char('m'))
-            date = true;
+            // A colour or a locale is skipped; an elapsed time is a time.
+            const QStringView inside = code.mid(start, i - start);
+            if (!inside.isEmpty() && timeLetter(inside[0])
+                && std::all_of(inside.begin(), inside.end(),
+                               [&](QChar x) { return x.toLower() == inside[0].toLower(); }))
+                time = true;
+        } else if (c == QLatin1Char('d') || c == QLatin1Char('y'))
+            dayOrYear = true;
+        else if (c == QLatin1Char('m'))
+            month = true;
         else if (c == QLatin1Char('h') || c == QLatin1Char('s'))
-            return false;
+            time = true;
     }
-    return date;
+    return dayOrYear || (month && !time);
 }
 
 QString resolveTarget(QString target)
