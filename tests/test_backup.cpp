@@ -242,6 +242,7 @@ private slots:
         QTest::newRow("backslash") << "backslash" << QString::fromUtf8("Attenzione: il backup contiene un file con un nome non ammesso (Schedario/../../fuori.txt).") + untouched;
         QTest::newRow("drive letter") << "drive" << QString::fromUtf8("Attenzione: il backup contiene un file con un nome non ammesso (Schedario/C:fuori.txt).") + untouched;
         QTest::newRow("an archive name a card file cannot have") << "unstorable" << QString::fromUtf8("Attenzione: il backup contiene un file con un nome non ammesso (Ωmega.moc).") + untouched;
+        QTest::newRow("an archive without a name") << "nameless" << QString::fromUtf8("Attenzione: il backup contiene un file con un nome non ammesso (.moc).") + untouched;
         QTest::newRow("duplicate entry") << "duplicate" << QString::fromUtf8("Attenzione: il backup è danneggiato (il file Catalogo_BLOKKO.pro non supera il controllo).") + untouched;
         const QString partial = QString::fromUtf8(" non contiene un numero intero di schede (l'ultima scheda è incompleta).") + untouched
                                 + QStringLiteral("\r\n\r\nRipristinare un altro backup.");
@@ -282,6 +283,8 @@ private slots:
             pythonZip(zip, {{"Vetrinora-backup.txt", kNote}, {"Schedario/C:fuori.txt", "fuori"}});
         } else if (kind == QLatin1String("unstorable")) {
             pythonZip(zip, {{"Vetrinora-backup.txt", kNote}, {QString::fromUtf8("Ωmega.moc"), QByteArray(3382, 'm')}});
+        } else if (kind == QLatin1String("nameless")) {
+            pythonZip(zip, {{"Vetrinora-backup.txt", kNote}, {".moc", QByteArray(3382, 'm')}});
         } else if (kind == QLatin1String("duplicate")) {
             pythonZip(zip, {{"Vetrinora-backup.txt", kNote}, {"Catalogo_BLOKKO.pro", QByteArray(3419, 'a')},
                             {"Catalogo_BLOKKO.pro", QByteArray(3419, 'b')}});

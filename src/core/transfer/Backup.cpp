@@ -60,9 +60,10 @@ NameKind classify(const QString &name)
             return NameKind::Note;
         if (name == catalogueName() || name == kCredentials)
             return NameKind::Data;
-        // An archive's name must be one a card file of the folder can have.
+        // An archive's name must be one a card file of the folder can have,
+        // and say which archive it is.
         if (name.endsWith(QLatin1String(".moc")))
-            return SafeName::isBare(name) ? NameKind::Data : NameKind::Dangerous;
+            return name.size() > 4 && SafeName::isBare(name) ? NameKind::Data : NameKind::Dangerous;
         return NameKind::Foreign;
     }
     for (const char *f : kFolders) {
