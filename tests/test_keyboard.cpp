@@ -38,6 +38,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -498,6 +500,50 @@ private slots:
         QCOMPARE(e->lblPosizione->text(), position);
         QVERIFY(e->isVisible()); // no key leaves the editor
         QCOMPARE(f->text(), QString());
+    }
+
+    // A field takes some Ctrl keys for its own editing (Ctrl+E: to the end of
+    // the line on X11); every Ctrl command of the editor still runs from a
+    // field, where the user works.
+    void ctrlCommandsRunFromAField_data()
+    {
+        QTest::addColumn<bool>("moc");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("key");
+        const QList<QPair<const char *, int>> both{{"cmdSalva", Qt::Key_S}, {"cmdNuovo", Qt::Key_N},
+                                                   {"cmdEsporta", Qt::Key_E}, {"cmdTrova", Qt::Key_F},
+                                                   {"cmdCollezione", Qt::Key_L}, {"cmdStampa", Qt::Key_P}};
+        for (bool moc : {false, true})
+            for (const auto &[command, key] : both)
+                QTest::addRow("%s %s", moc ? "MOC" : "set", command) << moc << QString::fromLatin1(command) << key;
+        QTest::newRow("set cmdDuplica") << false << "cmdDuplica" << int(Qt::Key_D);
+    }
+    void ctrlCommandsRunFromAField()
+    {
+        QFETCH(bool, moc);
+        QFETCH(QString, command);
+        QFETCH(int, key);
+        CardEditor *e = open(moc);
+        Picture *picture = e->command(command.toLatin1().constData());
+        QVERIFY(picture);
+        QVERIFY2(picture->toolTip().contains(QStringLiteral("(Ctrl+%1)").arg(QChar(key))), qPrintable(picture->toolTip()));
+        // The command's own work (a window, a dialog) is not what is tested.
+        QSignalSpy clicked(picture, &Picture::clicked);
+        picture->blockSignals(true);
+        QList<QShortcut *> shortcuts = e->findChildren<QShortcut *>(command + QStringLiteral("Shortcut"));
+        QVERIFY(!shortcuts.isEmpty());
+        int activated = 0;
+        for (QShortcut *s : shortcuts)
+            connect(s, &QShortcut::activated, this, [&activated] { ++activated; });
+        QLineEdit *f = e->field("txtNote");
+        f->setFocus();
+        f->setText(QStringLiteral("abc"));
+        f->setCursorPosition(0);
+        QTest::keyClick(f, Qt::Key(key), Qt::ControlModifier);
+        picture->blockSignals(false);
+        QCOMPARE(activated, 1);
+        QCOMPARE(f->text(), QStringLiteral("abc"));
+        QCOMPARE(f->cursorPosition(), 0);
     }
 
     void ctrlSSavesTheCard_data() { addEditorColumn(); }

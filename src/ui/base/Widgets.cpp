@@ -260,9 +260,55 @@ void Picture::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
+namespace {
+
+// A field claims some Ctrl keys for its own editing: on X11 desktops Ctrl+E
+// moves to the end of the line, Ctrl+D deletes a letter. Where the window
+// gives such a key to a command, the command has it, from any field.
+class CommandKeys : public QObject {
+public:
+    explicit CommandKeys(QWidget *window) : QObject(window), window_(window)
+    {
+        setObjectName(QStringLiteral("commandKeys"));
+        qApp->installEventFilter(this);
+    }
+    void add(const QKeySequence &key)
+    {
+        if (key.count() == 1 && (key[0].keyboardModifiers() & Qt::ControlModifier))
+            keys_.append(key);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()
+            || static_cast<QWidget *>(watched)->window() != window_)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QKeySequence &k : keys_)
+            if (k.matches(pressed) == QKeySequence::ExactMatch) {
+                // Not taken by the field: the window's shortcut runs.
+                event->ignore();
+                return true;
+            }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    QList<QKeySequence> keys_;
+};
+
+} // namespace
+
 void addShortcuts(Picture *picture, const QList<QKeySequence> &keys, QWidget *window)
 {
+    auto *commandKeys = window->findChild<CommandKeys *>(QStringLiteral("commandKeys"), Qt::FindDirectChildrenOnly);
+    if (!commandKeys)
+        commandKeys = new CommandKeys(window);
     for (const QKeySequence &k : keys) {
+        commandKeys->add(k);
         auto *shortcut = new QShortcut(k, window);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setObjectName(picture->objectName() + QStringLiteral("Shortcut"));
