@@ -199,6 +199,47 @@ private slots:
         QCOMPARE(lockPid(folder->path()), qint64(QCoreApplication::applicationPid()));
     }
 
+    // A copy of the folder made while the program ran carries the running
+    // program's lock, naming a live program that has the original open. The
+    // copy starts as its own program, without a message: at once when the
+    // lock was copied a while ago, after a moment when it was copied just
+    // now (a lock that new may still be getting its system lock).
+    void aLockCopiedWithItsFolderIsTakenOver_data()
+    {
+        QTest::addColumn<int>("copiedSecondsAgo");
+        QTest::newRow("copied a while ago") << 120;
+        QTest::newRow("copied just now") << 0;
+    }
+    void aLockCopiedWithItsFolderIsTakenOver()
+    {
+        QFETCH(int, copiedSecondsAgo);
+        QTemporaryDir original;
+        SingleInstance running(original.path());
+        QCOMPARE(running.claim(), SingleInstance::Claim::Owner);
+        const QString copied = folder->file(DataFolderLock::fileName());
+        QVERIFY(QFile::copy(QDir(original.path()).filePath(DataFolderLock::fileName()), copied));
+        QFile lockFile(copied);
+        QVERIFY(lockFile.open(QIODevice::ReadWrite));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-copiedSecondsAgo),
+                                     QFileDevice::FileModificationTime));
+        lockFile.close();
+        QCOMPARE(lockPid(folder->path()), qint64(QCoreApplication::applicationPid()));
+
+        QElapsedTimer waited;
+        waited.start();
+        SingleInstance copy(folder->path());
+        QCOMPARE(copy.claim(), SingleInstance::Claim::Owner);
+        QVERIFY2(copiedSecondsAgo ? waited.elapsed() < 1000 : waited.elapsed() < 10000,
+                 qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(services->messages.isEmpty());
+        // The copy's lock is held now: a third start finds it so.
+        DataFolderLock probe(folder->path());
+        QCOMPARE(probe.take(), DataFolderLock::Outcome::HeldHere);
+        // The original stays held by its program.
+        DataFolderLock originalProbe(original.path());
+        QCOMPARE(originalProbe.take(), DataFolderLock::Outcome::HeldHere);
+    }
+
     // A folder where no lock can be made (a read-only file system): a second
     // start still finds the first by its answer and hands over, instead of
     // opening a second program on the same cards.

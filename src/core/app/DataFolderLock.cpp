@@ -36,12 +36,25 @@ DataFolderLock::Outcome DataFolderLock::take()
     const QFileInfo info(path_);
     holder_.since = info.lastModified();
     holder_.thisComputer = host.isEmpty() || host == QSysInfo::machineHostName();
+    if (!holder_.thisComputer)
+        return Outcome::HeldElsewhere;
 #ifndef Q_OS_WIN
     // The same computer, but the folder is shared with another user.
-    if (holder_.thisComputer && info.ownerId() != uint(::getuid()))
+    if (info.ownerId() != uint(::getuid()))
         return Outcome::HeldElsewhere;
+    // A running program keeps its lock file open under a lock of the system
+    // as well. A lock file that nobody keeps so names a program that has
+    // another folder open: it was copied with the folder while the program
+    // ran (a copy of the program folder, a folder brought back from a USB
+    // stick), or its process number now belongs to another copy of the
+    // program. It is nobody's, and is taken over. A lock made in the last
+    // two seconds may still be getting its system lock, and is left alone.
+    constexpr qint64 kSettlingSeconds = 2;
+    if (holder_.since.isValid() && holder_.since.secsTo(QDateTime::currentDateTime()) >= kSettlingSeconds
+        && lock_->removeStaleLockFile() && lock_->tryLock(0))
+        return Outcome::Taken;
 #endif
-    return holder_.thisComputer ? Outcome::HeldHere : Outcome::HeldElsewhere;
+    return Outcome::HeldHere;
 }
 
 namespace {
