@@ -30,6 +30,11 @@ const QString kOutside = QStringLiteral(
 const QString kTooLong = QStringLiteral(
     "Attenzione: il nome del file scelto è troppo lungo per essere allegato alla scheda.\r\n\r\n"
     "Rinominare il file con un nome più breve e allegarlo di nuovo.");
+const QString kNotCopied = QStringLiteral(
+    "Attenzione: non è stato possibile copiare il file nella cartella dei documenti allegati, "
+    "perciò il file non è stato allegato.\r\n\r\nControllare che il disco non sia pieno e che "
+    "la cartella del programma sia scrivibile, poi allegare di nuovo il file con il pulsante "
+    "Sfoglia...");
 QString notStorable(const QString &characters)
 {
     return QStringLiteral("Attenzione: il nome del file scelto contiene caratteri che la scheda "
@@ -106,6 +111,32 @@ private slots:
         QCOMPARE(services->fileDialogs.size(), 1);
         QCOMPARE(w.txtFile[1]->text(), QStringLiteral("vecchio.pdf"));
         QVERIFY(!QFileInfo::exists(folder->file(QStringLiteral("Documenti_Allegati"))));
+    }
+
+    // A file that cannot be copied is not attached, and the user is told:
+    // the slot keeps what it held, so the card never names a missing file.
+    void aFileThatCannotBeCopiedIsNotAttached_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no attachment folder can be made") << "folder";
+        QTest::newRow("the chosen file is gone") << "gone";
+    }
+    void aFileThatCannotBeCopiedIsNotAttached()
+    {
+        QFETCH(QString, why);
+        QString chosen = document(QStringLiteral("istruzioni.pdf"), "PDF-1");
+        if (why == QLatin1String("folder"))
+            folder->write(QStringLiteral("Documenti_Allegati"), "un file, non una cartella");
+        else
+            QVERIFY(QFile::remove(chosen));
+        TfrmAllegaCartella w(roster->frmArmi());
+        w.txtFile[1]->setText(QStringLiteral("vecchio.pdf"));
+        services->chosenFiles.enqueue(chosen);
+        QTest::mouseClick(w.btnSfoglia[1], Qt::LeftButton);
+        QCOMPARE(services->texts(), QStringList{kNotCopied});
+        QCOMPARE(services->messages.first().kind, platform::MessageKind::Warning);
+        QCOMPARE(w.txtFile[1]->text(), QStringLiteral("vecchio.pdf"));
+        QVERIFY(!QFileInfo::exists(attached(QStringLiteral("istruzioni.pdf"))));
     }
 
     void overwriteQuestion_data()

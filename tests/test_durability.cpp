@@ -5,6 +5,8 @@
 #include "DurabilityPictures.h"
 #include "TestSupport.h"
 
+#include "core/app/Messages.h"
+
 #include "core/app/Credentials.h"
 #include "core/app/Crypt.h"
 #include "core/app/ProgramFolder.h"
@@ -319,6 +321,25 @@ private slots:
         QCOMPARE(contentOf(attached), QByteArray("versione 1"));
         QCOMPARE(entries(folder->file(QStringLiteral("Documenti_Allegati"))),
                  QStringList{"istruzioni.pdf"});
+    }
+
+    // A new file that does not fit on the disk is not attached, and the user
+    // is told: the card is not left naming a document that is not there.
+    void fullDiskDoesNotAttachAndSaysSo()
+    {
+        SmallDisk disk(folder->path());
+        REQUIRE_SMALL_DISK(disk);
+        QTemporaryDir elsewhere;
+        const QString chosen = elsewhere.filePath(QStringLiteral("istruzioni.pdf"));
+        put(chosen, QByteArray(256 * 1024, 'v'));
+        QDir(folder->path()).mkpath(QStringLiteral("Documenti_Allegati"));
+        disk.fill();
+        TfrmAllegaCartella w(roster->frmArmi());
+        services->chosenFiles.enqueue(chosen);
+        QTest::mouseClick(w.btnSfoglia[0], Qt::LeftButton);
+        QCOMPARE(services->texts(), QStringList{Messages::attachmentNotCopied()});
+        QCOMPARE(w.txtFile[0]->text(), QString());
+        QCOMPARE(entries(folder->file(QStringLiteral("Documenti_Allegati"))), QStringList());
     }
 
     // ---- photos --------------------------------------------------------------------

@@ -974,6 +974,13 @@ QList<Message> messages()
                     "scheda."_s,
                     u"Rispondere No e rinominare il file se l'altro allegato va conservato; "
                     "Sì lo sostituisce per tutte le schede che lo usano."_s}
+         << Message{Messages::attachmentNotCopied(),
+                    u"finestra Allega file, pulsante Sfoglia..."_s,
+                    u"Il file scelto non si è potuto copiare nella cartella «Documenti_Allegati»: "
+                    "il disco è pieno, la cartella non è scrivibile o il file non è più "
+                    "leggibile. La casella conserva il nome che aveva."_s,
+                    u"Liberare spazio sul disco o rendere scrivibile la cartella del programma, "
+                    "poi allegare di nuovo il file."_s}
          << Message{Messages::attachmentMissing(),
                     u"finestra Allega file, pulsante Apri"_s,
                     u"Il file è stato tolto o rinominato nella cartella «Documenti_Allegati»."_s,

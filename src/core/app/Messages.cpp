@@ -130,6 +130,14 @@ QString attachmentExists()
                           "con lo stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?");
 }
 
+QString attachmentNotCopied()
+{
+    return QStringLiteral("Attenzione: non è stato possibile copiare il file nella cartella dei "
+                          "documenti allegati, perciò il file non è stato allegato.\r\n\r\n"
+                          "Controllare che il disco non sia pieno e che la cartella del programma "
+                          "sia scrivibile, poi allegare di nuovo il file con il pulsante Sfoglia...");
+}
+
 QString attachmentMissing()
 {
     return QStringLiteral("Attenzione: il file allegato non si trova nella cartella dei "
@@ -455,7 +463,7 @@ QStringList all()
         Cestino::damagedEntryMessage(), emptyArchive(), duplicateUnsaved(), duplicated(),
 
         attachmentNameTooLong(), attachmentNameCharacters(p1), attachmentExists(),
-        attachmentMissing(), nothingToFind(),
+        attachmentMissing(), attachmentNotCopied(), nothingToFind(),
 
         archiveNameMissing(), archiveNameCharacters(), archiveNameTooLong(), archiveNameUsed(),
         archiveCreated(), noArchiveToOpen(), selectArchiveToOpen(), noArchiveToDelete(),

@@ -40,6 +40,7 @@ QString attachmentNameTooLong();
 QString attachmentNameCharacters(const QString &characters);
 QString attachmentExists();
 QString attachmentMissing();
+QString attachmentNotCopied();
 
 // ---- settings files ---------------------------------------------------------
 QString fileNotRead(const QString &file);

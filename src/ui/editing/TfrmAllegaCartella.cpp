@@ -24,11 +24,14 @@ namespace {
 // Copies a file over another in one step: a failed copy never leaves the old
 // file half-replaced, and the temporary copy has a name of its own that no
 // file of the user's can have.
-void copyReplacing(const QString &source, const QString &destination)
+bool copyReplacing(const QString &source, const QString &destination)
 {
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(destination).canonicalFilePath())
-        return;
-    platform::AtomicFile::copy(source, destination);
+    // The file chosen from the folder itself is already in place (a missing
+    // file has no canonical path, and is no such case).
+    const QString from = QFileInfo(source).canonicalFilePath();
+    if (!from.isEmpty() && from == QFileInfo(destination).canonicalFilePath())
+        return true;
+    return platform::AtomicFile::copy(source, destination);
 }
 
 } // namespace
@@ -116,18 +119,27 @@ void TfrmAllegaCartella::attach(int slot)
     case AttachmentNames::Problem::None:
         break;
     }
+    const QString before = txtFile[slot]->text();
     txtFile[slot]->setText(QFileInfo(chosen).fileName());
-    // Failures from here on are silent: the slot keeps the name.
+    // A file that cannot be copied into the folder (a full disk, a folder
+    // that cannot be written, a file gone from its removable disk) is not
+    // attached, and the user is told: the slot gets back what it held, so
+    // that the card never names a document that is not there.
+    const auto notCopied = [&] {
+        txtFile[slot]->setText(before);
+        platform::warning(this, Messages::attachmentNotCopied());
+    };
     if (!platform::makeFolder(folder()))
-        return;
+        return notCopied();
     // Never through a link that leads out of the folder.
     const QString destination = AttachmentNames::pathInFolder(folder(), Text::trim(txtFile[slot]->text()));
     if (destination.isEmpty())
-        return;
+        return notCopied();
     if (QFile::exists(destination)
         && !platform::confirm(this, Messages::attachmentExists()))
         return;
-    copyReplacing(chosen, destination);
+    if (!copyReplacing(chosen, destination))
+        notCopied();
 }
 
 void TfrmAllegaCartella::open(int slot)
