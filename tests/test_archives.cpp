@@ -2,6 +2,9 @@
 
 #include "TestSupport.h"
 
+#include <QScopeGuard>
+#include <sys/stat.h>
+
 #include "ui/app/Roster.h"
 #include "ui/app/TfrmAvvio.h"
 #include "ui/base/Widgets.h"
@@ -96,6 +99,32 @@ private slots:
         // Shown again, the field is empty.
         showCreate();
         QCOMPARE(create()->txtFile->text(), QString());
+    }
+
+    // A new archive in a folder closed to others is closed to them too; in
+    // an open folder it takes the mode of the folder's new files.
+    void aNewArchiveTakesTheFolderPrivacy_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("closed folder") << 0700 << 0600;
+        QTest::newRow("open folder") << 0755 << 0644;
+    }
+    void aNewArchiveTakesTheFolderPrivacy()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        const mode_t savedMask = ::umask(022);
+        const auto restoreMask = qScopeGuard([&] { ::umask(savedMask); });
+        QCOMPARE(::chmod(QFile::encodeName(folder->path()).constData(), mode_t(folderMode)), 0);
+        const auto reopen = qScopeGuard([&] { ::chmod(QFile::encodeName(folder->path()).constData(), 0755); });
+        showCreate();
+        QTest::keyClicks(create()->txtFile, QStringLiteral("Castelli"));
+        clickPicture(create()->btnApplica);
+        QCOMPARE(services->texts(), QStringList{kCreated});
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(folder->file("Castelli.moc")).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), fileMode);
     }
 
     void aNameInUseIgnoresLetterCase()

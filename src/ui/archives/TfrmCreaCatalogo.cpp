@@ -5,6 +5,7 @@
 #include "core/app/ProgramFolder.h"
 #include "core/app/Text.h"
 #include "core/archives/ArchiveNames.h"
+#include "core/platform/FileSystem.h"
 #include "ui/editing/FieldBehaviours.h"
 #include "ui/editing/FieldEvents.h"
 #include "ui/platform/Platform.h"
@@ -95,8 +96,10 @@ void TfrmCreaCatalogo::btnApplicaClick()
         platform::warning(this, Messages::archiveNameUsed());
         return;
     }
+    // In a folder closed to others, the new archive is closed to them too.
     QFile file(lblFile->text());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   platform::newFilePermissions(ProgramFolder::path()))) {
         VetrinoraApplication::reportError(Messages::archiveFileNotCreated(lblFile->text()));
         return;
     }
