@@ -262,9 +262,10 @@ void Picture::mouseReleaseEvent(QMouseEvent *event)
 
 namespace {
 
-// A field claims some Ctrl keys for its own editing: on X11 desktops Ctrl+E
-// moves to the end of the line, Ctrl+D deletes a letter. Where the window
-// gives such a key to a command, the command has it, from any field.
+// A field claims some Ctrl keys for its own editing, as the desktop's key
+// bindings say: on X11 desktops Ctrl+E moves to the end of the line. Where
+// the window gives such a key to a command, the command has it, from any
+// field.
 class CommandKeys : public QObject {
 public:
     explicit CommandKeys(QWidget *window) : QObject(window), window_(window)
@@ -304,7 +305,8 @@ private:
 
 void addShortcuts(Picture *picture, const QList<QKeySequence> &keys, QWidget *window)
 {
-    auto *commandKeys = window->findChild<CommandKeys *>(QStringLiteral("commandKeys"), Qt::FindDirectChildrenOnly);
+    auto *commandKeys =
+        window->findChild<CommandKeys *>(QStringLiteral("commandKeys"), Qt::FindDirectChildrenOnly);
     if (!commandKeys)
         commandKeys = new CommandKeys(window);
     for (const QKeySequence &k : keys) {
