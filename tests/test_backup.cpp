@@ -145,8 +145,8 @@ private slots:
         QCOMPARE(c.attachments, 1);
         QCOMPARE(restoreQuestion(c),
                  QString::fromUtf8("Il backup scelto è stato creato il 10/12/2026 alle 16:30 e contiene:\r\n"
-                                   "- Catalogo BLOKKO: 3 schede\r\n- archivio MOC Castelli: 1 schede\r\n"
-                                   "- archivio MOC Città: 2 schede\r\n- 2 foto e 1 allegati\r\n\r\n"
+                                   "- Catalogo BLOKKO: 3 schede\r\n- archivio MOC Castelli: 1 scheda\r\n"
+                                   "- archivio MOC Città: 2 schede\r\n- 2 foto e 1 allegato\r\n\r\n"
                                    "I dati attuali saranno spostati in una cartella \"Prima-del-ripristino\" "
                                    "con la data di oggi e sostituiti da quelli del backup. Si conferma il ripristino?"));
 

@@ -317,12 +317,18 @@ QString restoreQuestion(const QString &date, const QString &time, const QString 
                         const QList<QPair<QString, QString>> &archives, const QString &photos,
                         const QString &attachments)
 {
+    // One card, one attachment: in the singular.
+    const auto cards = [](const QString &n) {
+        return n + (n == QLatin1String("1") ? QStringLiteral(" scheda") : QStringLiteral(" schede"));
+    };
     QString text = QStringLiteral("Il backup scelto è stato creato il %1 alle %2 e contiene:")
                        .arg(date, time);
-    text += QStringLiteral("\r\n- Catalogo BLOKKO: %1 schede").arg(setCards);
+    text += QStringLiteral("\r\n- Catalogo BLOKKO: %1").arg(cards(setCards));
     for (const auto &a : archives)
-        text += QStringLiteral("\r\n- archivio MOC %1: %2 schede").arg(a.first, a.second);
-    text += QStringLiteral("\r\n- %1 foto e %2 allegati").arg(photos, attachments);
+        text += QStringLiteral("\r\n- archivio MOC %1: %2").arg(a.first, cards(a.second));
+    text += QStringLiteral("\r\n- %1 foto e %2 %3")
+                .arg(photos, attachments,
+                     attachments == QLatin1String("1") ? QStringLiteral("allegato") : QStringLiteral("allegati"));
     text += QStringLiteral("\r\n\r\nI dati attuali saranno spostati in una cartella "
                            "\"Prima-del-ripristino\" con la data di oggi e sostituiti da quelli del "
                            "backup. Si conferma il ripristino?");
