@@ -178,6 +178,35 @@ class TestCsv : public QObject {
         return QFileInfo::exists(sheets.filePath(name)) ? sheets.filePath(name) : QString();
     }
 
+    // Zips a workbook of one sheet, "Foglio", from the sheet's XML and, when
+    // given, its styles. Empty when done, or what went wrong.
+    QString zipXlsx(const QString &xlsx, const QByteArray &sheet, const QByteArray &styles = {})
+    {
+        folder->write(QStringLiteral("sheet1.xml"), sheet);
+        folder->write(QStringLiteral("styles.xml"), styles);
+        QProcess zip;
+        zip.start(QStringLiteral("python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral(
+                       "import sys, zipfile\n"
+                       "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                       "m = 'http://schemas.openxmlformats.org/'\n"
+                       "z.writestr('xl/workbook.xml', '<workbook xmlns=\"' + m + 'spreadsheetml/2006/main\" xmlns:r=\"' + m"
+                       " + 'officeDocument/2006/relationships\"><sheets><sheet name=\"Foglio\" sheetId=\"1\" r:id=\"rId1\"/>"
+                       "</sheets></workbook>')\n"
+                       "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"' + m + 'package/2006/relationships\">"
+                       "<Relationship Id=\"rId1\" Type=\"' + m + 'officeDocument/2006/relationships/worksheet\" "
+                       "Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
+                       "z.write(sys.argv[2], 'xl/worksheets/sheet1.xml')\n"
+                       "if open(sys.argv[3], 'rb').read():\n"
+                       "    z.write(sys.argv[3], 'xl/styles.xml')\n"
+                       "z.close()\n"),
+                   xlsx, folder->file(QStringLiteral("sheet1.xml")), folder->file(QStringLiteral("styles.xml"))});
+        if (!zip.waitForFinished(60000) || zip.exitCode() != 0)
+            return QString::fromLocal8Bit(zip.readAllStandardError());
+        return QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -977,29 +1006,12 @@ private slots:
         QFETCH(QByteArray, sheetData);
         QFETCH(QList<QStringList>, rows);
         QFETCH(QByteArray, doctype);
-        folder->write(QStringLiteral("sheet1.xml"),
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + doctype + "<x:worksheet "
-                      "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                      + sheetData + "</x:worksheet>");
         const QString xlsx = folder->file(QStringLiteral("altro.xlsx"));
-        QProcess zip;
-        zip.start(QStringLiteral("python3"),
-                  {QStringLiteral("-c"),
-                   QStringLiteral(
-                       "import sys, zipfile\n"
-                       "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
-                       "m = 'http://schemas.openxmlformats.org/'\n"
-                       "z.writestr('xl/workbook.xml', '<workbook xmlns=\"' + m + 'spreadsheetml/2006/main\" xmlns:r=\"' + m"
-                       " + 'officeDocument/2006/relationships\"><sheets><sheet name=\"Foglio\" sheetId=\"1\" r:id=\"rId1\"/>"
-                       "</sheets></workbook>')\n"
-                       "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"' + m + 'package/2006/relationships\">"
-                       "<Relationship Id=\"rId1\" Type=\"' + m + 'officeDocument/2006/relationships/worksheet\" "
-                       "Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
-                       "z.write(sys.argv[2], 'xl/worksheets/sheet1.xml')\n"
-                       "z.close()\n"),
-                   xlsx, folder->file(QStringLiteral("sheet1.xml"))});
-        QVERIFY(zip.waitForFinished(60000));
-        QVERIFY2(zip.exitCode() == 0, zip.readAllStandardError().constData());
+        const QString zipped = zipXlsx(xlsx, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + doctype
+                                                 + "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/"
+                                                   "spreadsheetml/2006/main\">"
+                                                 + sheetData + "</x:worksheet>");
+        QVERIFY2(zipped.isEmpty(), qPrintable(zipped));
         QList<QStringList> read;
         try {
             const std::unique_ptr<RowSource> source = openRows(xlsx);
@@ -1045,33 +1057,20 @@ private slots:
         QFETCH(QString, formatCode);
         QFETCH(QString, value);
         QFETCH(QString, read);
+        const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+        const QByteArray id = QByteArray::number(formatId);
+        const QByteArray custom = formatCode.isEmpty() ? QByteArray()
+                                  : "<numFmts count=\"1\"><numFmt numFmtId=\"" + id + "\" formatCode=\""
+                                        + formatCode.toHtmlEscaped().toUtf8() + "\"/></numFmts>";
         const QString xlsx = folder->file(QStringLiteral("date.xlsx"));
-        QProcess zip;
-        zip.start(QStringLiteral("python3"),
-                  {QStringLiteral("-c"),
-                   QStringLiteral(
-                       "import sys, zipfile\n"
-                       "from xml.sax.saxutils import quoteattr\n"
-                       "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
-                       "m = 'http://schemas.openxmlformats.org/'\n"
-                       "s = '\"' + m + 'spreadsheetml/2006/main\"'\n"
-                       "z.writestr('xl/workbook.xml', '<workbook xmlns=' + s + ' xmlns:r=\"' + m"
-                       " + 'officeDocument/2006/relationships\"><sheets><sheet name=\"Foglio\" sheetId=\"1\" r:id=\"rId1\"/>"
-                       "</sheets></workbook>')\n"
-                       "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"' + m + 'package/2006/relationships\">"
-                       "<Relationship Id=\"rId1\" Type=\"' + m + 'officeDocument/2006/relationships/worksheet\" "
-                       "Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
-                       "fmt = '<numFmts count=\"1\"><numFmt numFmtId=\"' + sys.argv[2] + '\" formatCode=' + quoteattr(sys.argv[3])"
-                       " + '/></numFmts>' if sys.argv[3] else ''\n"
-                       "z.writestr('xl/styles.xml', '<styleSheet xmlns=' + s + '>' + fmt + '<cellXfs count=\"2\">"
-                       "<xf numFmtId=\"0\"/><xf numFmtId=\"' + sys.argv[2] + '\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>')\n"
-                       "z.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns=' + s + '><sheetData><row r=\"1\">"
-                       "<c r=\"A1\" t=\"inlineStr\"><is><t>Data acquisto</t></is></c></row><row r=\"2\">"
-                       "<c r=\"A2\" s=\"1\"><v>' + sys.argv[4] + '</v></c></row></sheetData></worksheet>')\n"
-                       "z.close()\n"),
-                   xlsx, QString::number(formatId), formatCode, value});
-        QVERIFY(zip.waitForFinished(60000));
-        QVERIFY2(zip.exitCode() == 0, zip.readAllStandardError().constData());
+        const QString zipped = zipXlsx(
+            xlsx,
+            "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Data acquisto</t>"
+                "</is></c></row><row r=\"2\"><c r=\"A2\" s=\"1\"><v>" + value.toLatin1()
+                + "</v></c></row></sheetData></worksheet>",
+            "<styleSheet " + ns + ">" + custom + "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"" + id
+                + "\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>");
+        QVERIFY2(zipped.isEmpty(), qPrintable(zipped));
         const std::unique_ptr<RowSource> source = openRows(xlsx);
         QStringList row;
         QVERIFY(source->next(row));

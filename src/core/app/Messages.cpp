@@ -318,17 +318,15 @@ QString restoreQuestion(const QString &date, const QString &time, const QString 
                         const QString &attachments)
 {
     // One card, one attachment: in the singular.
-    const auto cards = [](const QString &n) {
-        return n + (n == QLatin1String("1") ? QStringLiteral(" scheda") : QStringLiteral(" schede"));
+    const auto counted = [](const QString &n, const char *one, const char *many) {
+        return n + QLatin1Char(' ') + QLatin1String(n == QLatin1String("1") ? one : many);
     };
     QString text = QStringLiteral("Il backup scelto è stato creato il %1 alle %2 e contiene:")
                        .arg(date, time);
-    text += QStringLiteral("\r\n- Catalogo BLOKKO: %1").arg(cards(setCards));
+    text += QStringLiteral("\r\n- Catalogo BLOKKO: %1").arg(counted(setCards, "scheda", "schede"));
     for (const auto &a : archives)
-        text += QStringLiteral("\r\n- archivio MOC %1: %2").arg(a.first, cards(a.second));
-    text += QStringLiteral("\r\n- %1 foto e %2 %3")
-                .arg(photos, attachments,
-                     attachments == QLatin1String("1") ? QStringLiteral("allegato") : QStringLiteral("allegati"));
+        text += QStringLiteral("\r\n- archivio MOC %1: %2").arg(a.first, counted(a.second, "scheda", "schede"));
+    text += QStringLiteral("\r\n- %1 foto e %2").arg(photos, counted(attachments, "allegato", "allegati"));
     text += QStringLiteral("\r\n\r\nI dati attuali saranno spostati in una cartella "
                            "\"Prima-del-ripristino\" con la data di oggi e sostituiti da quelli del "
                            "backup. Si conferma il ripristino?");

@@ -119,27 +119,22 @@ void TfrmAllegaCartella::attach(int slot)
     case AttachmentNames::Problem::None:
         break;
     }
-    const QString before = txtFile[slot]->text();
-    txtFile[slot]->setText(QFileInfo(chosen).fileName());
     // A file that cannot be copied into the folder (a full disk, a folder
     // that cannot be written, a file gone from its removable disk) is not
-    // attached, and the user is told: the slot gets back what it held, so
-    // that the card never names a document that is not there.
-    const auto notCopied = [&] {
-        txtFile[slot]->setText(before);
-        platform::warning(this, Messages::attachmentNotCopied());
-    };
+    // attached, and the user is told: the slot keeps what it held, so that
+    // the card never names a document that is not there.
+    const auto notCopied = [this] { platform::warning(this, Messages::attachmentNotCopied()); };
     if (!platform::makeFolder(folder()))
         return notCopied();
     // Never through a link that leads out of the folder.
-    const QString destination = AttachmentNames::pathInFolder(folder(), Text::trim(txtFile[slot]->text()));
+    const QString destination = AttachmentNames::pathInFolder(folder(), name);
     if (destination.isEmpty())
         return notCopied();
-    if (QFile::exists(destination)
-        && !platform::confirm(this, Messages::attachmentExists()))
-        return;
-    if (!copyReplacing(chosen, destination))
-        notCopied();
+    // Not replaced, the file already there is the one the slot names.
+    const bool replace = !QFile::exists(destination) || platform::confirm(this, Messages::attachmentExists());
+    if (replace && !copyReplacing(chosen, destination))
+        return notCopied();
+    txtFile[slot]->setText(QFileInfo(chosen).fileName());
 }
 
 void TfrmAllegaCartella::open(int slot)
