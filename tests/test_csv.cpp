@@ -179,7 +179,8 @@ class TestCsv : public QObject {
     }
 
     // Zips a workbook of one sheet, "Foglio", from the sheet's XML and, when
-    // given, its styles. Empty when done, or what went wrong.
+    // given, its styles, with the relationships that lead to them. Empty when
+    // done, or what went wrong.
     QString zipXlsx(const QString &xlsx, const QByteArray &sheet, const QByteArray &styles = {})
     {
         folder->write(QStringLiteral("sheet1.xml"), sheet);
@@ -191,12 +192,16 @@ class TestCsv : public QObject {
                        "import sys, zipfile\n"
                        "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
                        "m = 'http://schemas.openxmlformats.org/'\n"
+                       "z.writestr('_rels/.rels', '<Relationships xmlns=\"' + m + 'package/2006/relationships\">"
+                       "<Relationship Id=\"rId1\" Type=\"' + m + 'officeDocument/2006/relationships/officeDocument\" "
+                       "Target=\"xl/workbook.xml\"/></Relationships>')\n"
                        "z.writestr('xl/workbook.xml', '<workbook xmlns=\"' + m + 'spreadsheetml/2006/main\" xmlns:r=\"' + m"
                        " + 'officeDocument/2006/relationships\"><sheets><sheet name=\"Foglio\" sheetId=\"1\" r:id=\"rId1\"/>"
                        "</sheets></workbook>')\n"
                        "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"' + m + 'package/2006/relationships\">"
                        "<Relationship Id=\"rId1\" Type=\"' + m + 'officeDocument/2006/relationships/worksheet\" "
-                       "Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
+                       "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"' + m + "
+                       "'officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/></Relationships>')\n"
                        "z.write(sys.argv[2], 'xl/worksheets/sheet1.xml')\n"
                        "if open(sys.argv[3], 'rb').read():\n"
                        "    z.write(sys.argv[3], 'xl/styles.xml')\n"
@@ -900,23 +905,27 @@ private slots:
     // Worksheets as other programs write them: prefixed names, single
     // quotes, empty cells, comments, character references, CDATA, line ends
     // of any kind, rich text with a reading guide, cells and rows without
-    // references, every cell type, namespaces declared anywhere, entities a
-    // DTD declares, and a sheet long enough that its tags and texts straddle
-    // the blocks it is read in. A sheet cut short or holding what no sheet
-    // holds (an undeclared prefix or entity, bytes that are no UTF-8, a cell
-    // of megabytes, entities that expand without end) is refused; a sheet
+    // references, every cell type, namespaces declared anywhere, and a sheet
+    // long enough that its tags and texts straddle the blocks it is read in.
+    // A sheet cut short or holding what no sheet holds (an undeclared prefix
+    // or entity, bytes that are no UTF-8, a cell of megabytes, entities a DTD
+    // declares, even ones that would expand without end) is refused; a sheet
     // nested deep is read.
     void xlsxSheetsAreReadWhateverTheirWriter_data()
     {
         QTest::addColumn<QByteArray>("sheetData");
         QTest::addColumn<QList<QStringList>>("rows"); // none: refused
         QTest::addColumn<QByteArray>("doctype");      // before the root element
+        QTest::addColumn<QString>("refusal");         // empty: the damaged sheet's message
+        const QString kEntities = QString::fromUtf8(
+            "Attenzione: il foglio «Foglio» contiene dichiarazioni di entità XML, che nessun programma di fogli di "
+            "calcolo scrive: il file non viene letto. Non è stata importata nessuna scheda.");
         QTest::newRow("prefixes, quotes, empty cells, comments")
             << QByteArray("<x:sheetData><!-- <row r=\"9\"> --><x:row r='1'><x:c r='A1' t='inlineStr'><x:is><x:t>Nome set</x:t>"
                           "</x:is></x:c><x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>Note</x:t></x:is></x:c></x:row>"
                           "<x:row r=\"2\"><x:c r=\"A2\" s=\"0\"/><x:c r = \"B2\"  t = 'inlineStr' ><x:is><x:t>uno</x:t>"
                           "</x:is></x:c></x:row></x:sheetData>")
-            << QList<QStringList>{{"Nome set", "Note"}, {"", "uno"}} << QByteArray();
+            << QList<QStringList>{{"Nome set", "Note"}, {"", "uno"}} << QByteArray() << QString();
         QTest::newRow("references, CDATA, line ends, rich text, numbers")
             << QByteArray("<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>a &amp; b &lt;c&gt; &#233;&#xE8; "
                           "&quot;q&quot; &apos;</x:t></x:is></x:c><x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t><![CDATA[x < y & z]]>"
@@ -926,7 +935,7 @@ private slots:
                           "</x:row></x:sheetData>")
             << QList<QStringList>{{QString::fromUtf8("a & b <c> éè \"q\" '"), "x < y & z", "riga\nseconda\nterza", "Casa",
                                    "12,5", "true"}}
-            << QByteArray();
+            << QByteArray() << QString();
         QByteArray many = "<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>Nome set</x:t></x:is></x:c>"
                           "<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>Valore</x:t></x:is></x:c></x:row>";
         QList<QStringList> manyRows{{"Nome set", "Valore"}};
@@ -936,14 +945,14 @@ private slots:
                     + "</x:t></x:is></x:c><x:c r=\"B" + n + "\"><x:v>" + n + ".25</x:v></x:c></x:row>";
             manyRows.append({QStringLiteral("Set & %1").arg(r), QStringLiteral("%1,25").arg(r)});
         }
-        QTest::newRow("many blocks") << many + "</x:sheetData>" << manyRows << QByteArray();
+        QTest::newRow("many blocks") << many + "</x:sheetData>" << manyRows << QByteArray() << QString();
         QTest::newRow("cut short")
             << QByteArray("<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>Nome set</x:t></x:is></x:c>")
-            << QList<QStringList>() << QByteArray();
+            << QList<QStringList>() << QByteArray() << QString();
         QTest::newRow("an entity no sheet has")
             << QByteArray("<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>a&nbsp;b</x:t></x:is></x:c>"
                           "</x:row></x:sheetData>")
-            << QList<QStringList>() << QByteArray();
+            << QList<QStringList>() << QByteArray() << QString();
 
         const QByteArray ns = "\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
         QTest::newRow("no references, every type")
@@ -954,43 +963,46 @@ private slots:
                           "</x:row></x:sheetData>")
             << QList<QStringList>{{"Nome set", "Note", "Tema"}, {"calcolato", "#N/A", "1000"}, {"", "", ""},
                                   {"", "", "false"}}
-            << QByteArray();
+            << QByteArray() << QString();
         QTest::newRow("a default namespace, a prefix declared on a cell")
             << "<sheetData xmlns=" + ns + "><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>uno</t></is></c><y:c xmlns:y="
                    + ns + " r=\"B1\" y:t=\"inlineStr\"><y:is><y:t>due</y:t></y:is></y:c></row></sheetData>"
-            << QList<QStringList>{{"uno", "due"}} << QByteArray();
+            << QList<QStringList>{{"uno", "due"}} << QByteArray() << QString();
         QTest::newRow("comments and instructions within a text, the rest of the file not read")
             << QByteArray("<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>a<!-- no -->b<?pi x?>c</x:t>"
                           "</x:is></x:c></x:row></x:sheetData><x:altro>&ignoto;</x:altro>")
-            << QList<QStringList>{{"abc"}} << QByteArray();
+            << QList<QStringList>{{"abc"}} << QByteArray() << QString();
         QTest::newRow("entities the sheet declares")
             << QByteArray("<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>&marca; &amp; co</x:t>"
                           "</x:is></x:c></x:row></x:sheetData>")
-            << QList<QStringList>{{"Blokko & co"}}
-            << QByteArray("<!DOCTYPE x:worksheet [<!ENTITY marca \"Blokko\">]>");
+            << QList<QStringList>()
+            << QByteArray("<!DOCTYPE x:worksheet [<!ENTITY marca \"Blokko\">]>") << kEntities;
         QByteArray nested = "<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>in fondo</x:t>";
         for (int i = 0; i < 50000; ++i)
             nested += "<x:z>";
         for (int i = 0; i < 50000; ++i)
             nested += "</x:z>";
         QTest::newRow("nested deep") << nested + "</x:is></x:c></x:row></x:sheetData>"
-                                     << QList<QStringList>{{"in fondo"}} << QByteArray();
+                                     << QList<QStringList>{{"in fondo"}} << QByteArray() << QString();
         QTest::newRow("an undeclared prefix")
             << QByteArray("<x:sheetData><x:row r=\"1\"><z:c r=\"A1\" t=\"inlineStr\"><z:is><z:t>a</z:t></z:is></z:c>"
                           "</x:row></x:sheetData>")
-            << QList<QStringList>() << QByteArray();
+            << QList<QStringList>() << QByteArray() << QString();
         QTest::newRow("a prefix used past the element that declares it")
             << "<x:sheetData><x:row r=\"1\"><y:c xmlns:y=" + ns + " r=\"A1\" t=\"inlineStr\"><y:is><y:t>a</y:t></y:is>"
                    "</y:c><y:c r=\"B1\" t=\"inlineStr\"><y:is><y:t>b</y:t></y:is></y:c></x:row></x:sheetData>"
-            << QList<QStringList>() << QByteArray();
+            << QList<QStringList>() << QByteArray() << QString();
         QTest::newRow("bytes that are no UTF-8")
             << QByteArray("<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>Citt\xE0</x:t></x:is></x:c>"
                           "</x:row></x:sheetData>")
-            << QList<QStringList>() << QByteArray();
+            << QList<QStringList>() << QByteArray() << QString();
         QTest::newRow("a cell of more than a megabyte")
             << "<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>" + QByteArray((1 << 20) + 10, 'a')
                    + "</x:t></x:is></x:c></x:row></x:sheetData>"
-            << QList<QStringList>() << QByteArray();
+            << QList<QStringList>() << QByteArray()
+            << QString::fromUtf8("Attenzione: la riga 1 del foglio «Foglio» ha una cella di oltre 32.767 caratteri, il "
+                                 "massimo che i programmi di fogli di calcolo gestiscono. Non è stata importata "
+                                 "nessuna scheda.");
         QByteArray laughs = "<!DOCTYPE x:worksheet [<!ENTITY a0 \"ahah\">";
         for (int i = 1; i <= 12; ++i)
             laughs += "<!ENTITY a" + QByteArray::number(i) + " \"" + QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
@@ -998,7 +1010,7 @@ private slots:
         QTest::newRow("entities that expand without end")
             << QByteArray("<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>&a12;</x:t></x:is></x:c>"
                           "</x:row></x:sheetData>")
-            << QList<QStringList>() << laughs;
+            << QList<QStringList>() << laughs << kEntities;
     }
 
     void xlsxSheetsAreReadWhateverTheirWriter()
@@ -1006,6 +1018,7 @@ private slots:
         QFETCH(QByteArray, sheetData);
         QFETCH(QList<QStringList>, rows);
         QFETCH(QByteArray, doctype);
+        QFETCH(QString, refusal);
         const QString xlsx = folder->file(QStringLiteral("altro.xlsx"));
         const QString zipped = zipXlsx(xlsx, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + doctype
                                                  + "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/"
@@ -1021,7 +1034,7 @@ private slots:
             QVERIFY2(!rows.isEmpty(), "the sheet was read");
         } catch (const Error &e) {
             QVERIFY2(rows.isEmpty(), qPrintable(e.message()));
-            QCOMPARE(e.message(), notSheetMessage());
+            QCOMPARE(e.message(), refusal.isEmpty() ? notSheetMessage() : refusal);
             return;
         }
         QCOMPARE(read.size(), rows.size());

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <archive.h>
+#include <cstring>
 #include <archive_entry.h>
 #include <xlsxwriter.h>
 
@@ -41,6 +42,7 @@ public:
         entry.name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(plain ? plain : "");
         entry.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
         entry.regular = archive_entry_filetype(e) == AE_IFREG;
+        entry.encrypted = archive_entry_is_encrypted(e) != 0;
         return Step::Entry;
     }
 
@@ -104,6 +106,23 @@ private:
     void *client_;
 };
 
+// A text as a workbook stores it: a piece that reads as an escaped
+// character ("_x0041_") has its underscore escaped ("_x005F_x0041_"), so
+// that it reads back as written; the library escapes control characters.
+QByteArray escapedUnderscores(const char *utf8)
+{
+    const auto hex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    QByteArray out;
+    for (const char *c = utf8; *c != '\0'; ++c) {
+        if (c[0] == '_' && c[1] == 'x' && hex(c[2]) && hex(c[3]) && hex(c[4]) && hex(c[5]) && c[6] == '_')
+            out += "_x005F";
+        out += *c;
+    }
+    return out;
+}
+
 class LibxlsxwriterBook final : public XlsxWriter {
 public:
     ~LibxlsxwriterBook() override
@@ -146,7 +165,13 @@ public:
     }
     bool text(qint64 row, int column, const char *utf8, Style style) override
     {
-        return worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), utf8, format(style)) == LXW_NO_ERROR;
+        const char *escaped = utf8;
+        QByteArray kept;
+        if (std::strstr(utf8, "_x")) {
+            kept = escapedUnderscores(utf8);
+            escaped = kept.constData();
+        }
+        return worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), escaped, format(style)) == LXW_NO_ERROR;
     }
     bool number(qint64 row, int column, double value, Style style) override
     {

@@ -393,6 +393,88 @@ QString longCell(const QString &row)
         .arg(row);
 }
 
+QString sheetRowsLimit(const QString &sheet)
+{
+    return QStringLiteral("Attenzione: il foglio «%1» ha celle oltre la riga 1.048.576, il massimo che "
+                          "i programmi di fogli di calcolo gestiscono. Non è stata importata nessuna scheda.")
+        .arg(sheet);
+}
+
+QString sheetColumnsLimit(const QString &sheet, const QString &row)
+{
+    return QStringLiteral("Attenzione: la riga %2 del foglio «%1» ha celle oltre la colonna 16.384, il "
+                          "massimo che i programmi di fogli di calcolo gestiscono. Non è stata importata "
+                          "nessuna scheda.")
+        .arg(sheet, row);
+}
+
+QString sheetCellLimit(const QString &sheet, const QString &row)
+{
+    return QStringLiteral("Attenzione: la riga %2 del foglio «%1» ha una cella di oltre 32.767 "
+                          "caratteri, il massimo che i programmi di fogli di calcolo gestiscono. Non è "
+                          "stata importata nessuna scheda.")
+        .arg(sheet, row);
+}
+
+QString sheetRowTooLarge(const QString &sheet, const QString &row)
+{
+    return QStringLiteral("Attenzione: la riga %2 del foglio «%1» contiene in tutto oltre 262.144 "
+                          "caratteri, molto più di quanti una scheda ne possa contenere. Non è stata "
+                          "importata nessuna scheda.")
+        .arg(sheet, row);
+}
+
+QString sharedStringsTooLarge(const QString &sheet)
+{
+    return QStringLiteral("Attenzione: il foglio «%1» rimanda a una tabella di testi condivisi di oltre "
+                          "64 MB, più di quanto il programma legge. Non è stata importata nessuna scheda.")
+        .arg(sheet);
+}
+
+QString sharedStringMissing(const QString &sheet, const QString &row, const QString &index)
+{
+    return QStringLiteral("Attenzione: alla riga %2 del foglio «%1» una cella rimanda al testo condiviso "
+                          "numero %3, che il file non contiene: il file è danneggiato. Non è stata "
+                          "importata nessuna scheda.")
+        .arg(sheet, row, index);
+}
+
+QString sheetEntities(const QString &sheet)
+{
+    return QStringLiteral("Attenzione: il foglio «%1» contiene dichiarazioni di entità XML, che nessun "
+                          "programma di fogli di calcolo scrive: il file non viene letto. Non è stata "
+                          "importata nessuna scheda.")
+        .arg(sheet);
+}
+
+QString sheetPartTwice(const QString &part)
+{
+    return QStringLiteral("Attenzione: il file scelto contiene due volte la parte «%1»: non si può sapere "
+                          "quale delle due valga. Non è stata importata nessuna scheda.")
+        .arg(part);
+}
+
+QString sheetPartTooLarge(const QString &part)
+{
+    return QStringLiteral("Attenzione: la parte «%1» del file scelto supera i 16 MB, più di quanto un "
+                          "foglio di calcolo ne scrive: il file non viene letto. Non è stata importata "
+                          "nessuna scheda.")
+        .arg(part);
+}
+
+QString sheetProtected()
+{
+    return QStringLiteral("Attenzione: il file scelto è protetto da password. Aprirlo con il programma "
+                          "di fogli di calcolo, salvarlo senza password e importarlo di nuovo. Non è "
+                          "stata importata nessuna scheda.");
+}
+
+QString importOutOfMemory()
+{
+    return QStringLiteral("Attenzione: la memoria non basta per leggere il file scelto. Non è stata "
+                          "importata nessuna scheda.");
+}
+
 QString oneCardImported() { return QStringLiteral("È stata importata 1 scheda."); }
 
 QString cardsImported(const QString &count)
@@ -491,7 +573,10 @@ QStringList all()
         oneCardExportedToCsv(), cardsExportedToCsv(p1), Transfer::exportFailedMessage(),
         csvExportCancelled(), Transfer::unreadableFileMessage(), Transfer::emptyFileMessage(),
         Transfer::notTextMessage(), Transfer::headingOnlyMessage(), raggedRow(p1, p2, p3),
-        badCsv(p1), longCell(p1), Transfer::nothingMappedMessage(), oneCardImported(),
+        badCsv(p1), longCell(p1), sheetRowsLimit(p1), sheetColumnsLimit(p1, p2), sheetCellLimit(p1, p2),
+        sheetRowTooLarge(p1, p2), sharedStringsTooLarge(p1), sharedStringMissing(p1, p2, p3),
+        sheetEntities(p1), sheetPartTwice(p1), sheetPartTooLarge(p1), sheetProtected(),
+        importOutOfMemory(), Transfer::nothingMappedMessage(), oneCardImported(),
         cardsImported(p1), cutCells(p1), unreadableValues(p1), replacedInImport(p1),
         reportCell(p1, p2, p3), Transfer::readAsWindows1252Message(), importCancelled(),
         skippedCards(p1), Transfer::notSheetMessage(),

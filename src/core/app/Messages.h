@@ -107,6 +107,18 @@ QString excelExportCancelled();
 QString raggedRow(const QString &row, const QString &cells, const QString &headings);
 QString badCsv(const QString &row);
 QString longCell(const QString &row);
+// Spreadsheets read in: `sheet` is the sheet's name (a CSV file's name).
+QString sheetRowsLimit(const QString &sheet);
+QString sheetColumnsLimit(const QString &sheet, const QString &row);
+QString sheetCellLimit(const QString &sheet, const QString &row);
+QString sheetRowTooLarge(const QString &sheet, const QString &row);
+QString sharedStringsTooLarge(const QString &sheet);
+QString sharedStringMissing(const QString &sheet, const QString &row, const QString &index);
+QString sheetEntities(const QString &sheet);
+QString sheetPartTwice(const QString &part);
+QString sheetPartTooLarge(const QString &part);
+QString sheetProtected();
+QString importOutOfMemory();
 // The import report: its first line, then its sections, each a title and
 // one line for each cell it names.
 QString oneCardImported();

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -82,6 +83,9 @@ private:
         qint64 size = 0;
     };
     static constexpr size_t kBatch = 256;
+    // A batch of wide rows is cut short, so that the rows read ahead take
+    // little memory whatever the file.
+    static constexpr qint64 kBatchWeight = 4 * 1024 * 1024;
 
     // On the reading thread. A batch cut short by a failure is handed out
     // first; the failure follows with the next call.
@@ -91,12 +95,16 @@ private:
             std::rethrow_exception(std::exchange(failure_, nullptr));
         batch.reserve(kBatch);
         try {
-            while (!ended_ && batch.size() < kBatch) {
+            qint64 weight = 0;
+            while (!ended_ && batch.size() < kBatch && weight < kBatchWeight) {
                 Row r;
                 if (!source_.next(r.cells)) {
                     ended_ = true;
                     break;
                 }
+                weight += qint64(r.cells.size()) * qint64(sizeof(QString));
+                for (const QString &cell : r.cells)
+                    weight += cell.size() * 2;
                 // Asking a file for its size costs a system call: only the
                 // rows the progress bar is told about learn theirs.
                 if (++number_ % kProgressEvery == 0) {
@@ -384,9 +392,13 @@ static ImportReport importAs(const QString &path, const Mapping &mapping, const 
 Preview preview(const QString &path, int rows, int sheet)
 {
     try {
-        return previewAs(path, rows, sheet, false);
-    } catch (const NotUtf8 &) {
-        return previewAs(path, rows, sheet, true);
+        try {
+            return previewAs(path, rows, sheet, false);
+        } catch (const NotUtf8 &) {
+            return previewAs(path, rows, sheet, true);
+        }
+    } catch (const std::bad_alloc &) {
+        throw Error(Messages::importOutOfMemory());
     }
 }
 
@@ -401,10 +413,16 @@ ImportReport importFile(const QString &path, const Mapping &mapping, const CardS
         throw Error(nothingMappedMessage());
     // A file that turns out not to be UTF-8 after its first block is read
     // again, whole, as Windows-1252: nothing of the first reading is kept.
+    // Memory that runs out refuses the import as any failure does: the
+    // file of cards is replaced only once the import is whole.
     try {
-        return importAs(path, mapping, store, options, progress, false);
-    } catch (const NotUtf8 &) {
-        return importAs(path, mapping, store, options, progress, true);
+        try {
+            return importAs(path, mapping, store, options, progress, false);
+        } catch (const NotUtf8 &) {
+            return importAs(path, mapping, store, options, progress, true);
+        }
+    } catch (const std::bad_alloc &) {
+        throw Error(Messages::importOutOfMemory());
     }
 }
 

@@ -17,6 +17,7 @@ struct ZipEntry {
     QString name;
     qint64 size = -1; // -1 when the zip does not say
     bool regular = true;
+    bool encrypted = false; // its data, or its header, is encrypted
 };
 
 // One pass over the entries of a zip file, their data read in blocks (the

@@ -6,6 +6,7 @@
 #include "core/transfer/SheetRows.h"
 #include "core/transfer/Transfer.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <csv.h>
@@ -18,6 +19,10 @@ namespace {
 constexpr qint64 kBlock = 64 * 1024;
 // A cell longer than this is no card field: the file is not what it claims.
 constexpr qsizetype kLongestCell = 1 << 20;
+// A row wider than a spreadsheet's sheet, or holding far more text than a
+// card, is refused before it fills the memory.
+constexpr qsizetype kMostColumns = 16384;
+constexpr qsizetype kMostRowChars = 262144;
 
 // Whether the bytes are well-formed UTF-8 (a sequence cut by the end of the
 // bytes counts as well-formed unless `whole`).
@@ -104,6 +109,11 @@ public:
         const size_t used = csv_parse(&parser_, block.data(), size_t(block.size()), onCell, onRow, this);
         return used == size_t(block.size()) && !cellTooLong();
     }
+    // The row, counted from the first of the rows waiting (1), that is
+    // wider than a sheet, or holds too much text; 0 when none. The cells
+    // past the limit are not kept.
+    qint64 wideRow = 0;
+    qint64 fullRow = 0;
     // Whether the cell being read has grown past any field's length.
     bool cellTooLong() const { return parser_.entry_pos > size_t(kLongestCell); }
     // Whether that cell is a quoted one whose closing quote is still to come
@@ -124,13 +134,25 @@ private:
             else if (std::any_of(cell.begin(), cell.end(), [](char c) { return (c & 0x80) != 0; }))
                 p->watch_ = false; // a real UTF-8 character: the file is UTF-8
         }
+        if (p->row_.size() >= kMostColumns) {
+            if (!p->wideRow)
+                p->wideRow = qint64(p->rows.size()) + 1;
+            return;
+        }
         p->row_.append(decodeCell(cell, p->utf8_));
+        p->rowChars_ += p->row_.last().size();
+        if (p->rowChars_ > kMostRowChars) {
+            if (!p->fullRow)
+                p->fullRow = qint64(p->rows.size()) + 1;
+            p->row_.last().clear();
+        }
     }
     static void onRow(int, void *self)
     {
         auto *p = static_cast<CsvParser *>(self);
         p->rows.push_back(std::move(p->row_));
         p->row_ = QStringList();
+        p->rowChars_ = 0;
     }
 
 public:
@@ -141,6 +163,7 @@ private:
     bool utf8_;
     bool watch_;
     QStringList row_;
+    qsizetype rowChars_ = 0;
 };
 
 class FileRows : public RowSource {
@@ -152,6 +175,7 @@ public:
     }
     qint64 position() const override { return position_; }
     qint64 size() const override { return file_->size(); }
+    QString fileName() const { return file_->fileName(); }
 
 protected:
     // The next block of the file; empty at the end.
@@ -177,6 +201,7 @@ public:
         : FileRows(std::move(file), start), parser_(separator, utf8, watch), separator_(separator),
           utf8_(utf8)
     {
+        path_ = fileName();
     }
     bool next(QStringList &row) override
     {
@@ -190,6 +215,12 @@ public:
                 const qint64 at = emitted_ + qint64(parser_.rows.size()) + 1;
                 const bool tooLong = parser_.cellTooLong() && (!parser_.insideQuotes() || quoteClosesLater());
                 throw Error(tooLong ? longCellMessage(at) : badCsvMessage(at));
+            }
+            if (parser_.wideRow || parser_.fullRow) {
+                const QString name = QFileInfo(path_).fileName();
+                if (parser_.wideRow && (!parser_.fullRow || parser_.wideRow <= parser_.fullRow))
+                    throw Error(Messages::sheetColumnsLimit(name, QString::number(emitted_ + parser_.wideRow)));
+                throw Error(Messages::sheetRowTooLarge(name, QString::number(emitted_ + parser_.fullRow)));
             }
             if (parser_.notUtf8)
                 throw NotUtf8{};
@@ -227,6 +258,7 @@ private:
     }
 
     CsvParser parser_;
+    QString path_;
     char separator_;
     bool utf8_;
     bool done_ = false;
@@ -354,6 +386,25 @@ char detectSeparator(QByteArrayView sample, bool utf8)
     return best;
 }
 
+// Whether a compound file (the container of the older office files) holds
+// an encrypted workbook: an office program saves a workbook it protects with
+// a password so, whatever its name, as a stream named "EncryptedPackage".
+bool holdsEncryptedPackage(QFile &file)
+{
+    const QByteArray name = QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+    file.seek(0);
+    QByteArray carried;
+    for (;;) {
+        const QByteArray block = file.read(kBlock);
+        if (block.isEmpty())
+            return false;
+        carried += block;
+        if (carried.contains(name))
+            return true;
+        carried = carried.right(name.size() - 1);
+    }
+}
+
 } // namespace
 
 QString unreadableFileMessage()
@@ -402,6 +453,8 @@ std::unique_ptr<RowSource> openRows(const QString &path, int sheet, bool windows
         throw Error(emptyFileMessage());
     if (!bom && isZip(sample))
         return openSheet(path, sheet);
+    if (sample.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") && holdsEncryptedPackage(*file))
+        throw Error(Messages::sheetProtected());
     if (!looksLikeText(sample))
         throw Error(notTextMessage());
 

@@ -1,24 +1,28 @@
 #include "core/transfer/SheetRows.h"
 
+#include "core/app/Messages.h"
 #include "core/transfer/FileFormats.h"
 #include "core/transfer/ReadAhead.h"
 #include "core/transfer/Transfer.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
-#include <string>
-#include <string_view>
 #include <deque>
 #include <exception>
 #include <expat.h>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Transfer {
@@ -26,10 +30,38 @@ namespace Transfer {
 namespace {
 
 constexpr qint64 kBlock = 64 * 1024;
-// A cell longer than this is no card field: the file is damaged or not ours.
-constexpr qsizetype kLongestCell = 1 << 20;
-// More repeats of one non-empty row than any sheet holds.
-constexpr qint64 kMostRepeats = 1 << 20;
+// The limits of the spreadsheet programs: a sheet beyond them was made by
+// none of them.
+constexpr qint64 kMostRows = 1048576;
+constexpr qint64 kMostColumns = 16384;
+constexpr qsizetype kMostCellChars = 32767;
+// The program's own bounds, which keep the reading of any file in little
+// memory: the text of one row (far beyond what a card holds), the shared
+// strings all together (counted as they take memory), a part read whole, the
+// rows parsed ahead of the caller (likewise), the depth of nested elements,
+// and the bytes parsed without an element or a text coming of them (a token
+// that long is no spreadsheet's).
+constexpr qsizetype kMostRowChars = 262144;
+constexpr qint64 kMostShared = 64 * 1024 * 1024;
+constexpr qint64 kLargestPart = 16 * 1024 * 1024;
+constexpr qint64 kRowsAhead = 4 * 1024 * 1024;
+constexpr int kDeepest = 100000;
+constexpr qint64 kLongestToken = 4 * 1024 * 1024;
+// Far beyond every limit and far from an overflow: counts stop there.
+constexpr qint64 kBeyond = qint64(1) << 40;
+
+// a + b for counts from 0 to kBeyond, stopping at kBeyond.
+qint64 saturated(qint64 a, qint64 b) { return std::min(a + b, kBeyond); }
+
+// A repeat count as a file writes it: 1 when it reads as none or as less.
+qint64 countOf(QStringView text)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok || n < 1)
+        return 1;
+    return std::min(n, kBeyond);
+}
 
 // One pass over the entries of the zip.
 class Zip {
@@ -40,8 +72,9 @@ public:
             throw Error(notSheetMessage());
     }
 
-    // The next entry's name; false at the end.
-    bool next(QString &name, qint64 &size)
+    // The next entry's name; false at the end. An encrypted entry is a
+    // workbook protected by a password.
+    bool next(QString &name)
     {
         ZipEntry e;
         const ZipReader::Step step = r_->next(e);
@@ -49,10 +82,13 @@ public:
             return false;
         if (step == ZipReader::Step::Failed)
             throw Error(notSheetMessage());
+        if (e.encrypted)
+            throw Error(Messages::sheetProtected());
         name = e.name;
-        size = std::max<qint64>(e.size, 0);
+        size_ = std::max<qint64>(e.size, 0);
         return true;
     }
+    qint64 size() const { return size_; }
     // The next block of the current entry; empty at its end.
     QByteArray block()
     {
@@ -63,19 +99,21 @@ public:
         bytes.truncate(qsizetype(n));
         return bytes;
     }
-    QByteArray whole()
+    // The current entry whole, `name` refused beyond kLargestPart.
+    QByteArray whole(const QString &name)
     {
         QByteArray all;
         for (QByteArray b = block(); !b.isEmpty(); b = block()) {
+            if (all.size() + b.size() > kLargestPart)
+                throw Error(Messages::sheetPartTooLarge(name));
             all += b;
-            if (all.size() > 256 * 1024 * 1024)
-                throw Error(notSheetMessage());
         }
         return all;
     }
 
 private:
     std::unique_ptr<ZipReader> r_;
+    qint64 size_ = 0;
 };
 
 QStringView attr(const QXmlStreamAttributes &attributes, QLatin1StringView localName)
@@ -178,9 +216,230 @@ namespace {
 
 QString dateText(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-// The cells of one row, filled in order, with repeats and gaps.
+// A text of a workbook with its escaped characters read: "_x" and four hex
+// digits and "_" stand for the character of that code ("_x000D_" a carriage
+// return, "_x005F_" the underscore, which so escapes a text that would read
+// as such a code).
+QString unescaped(QString text)
+{
+    qsizetype at = text.indexOf(QLatin1String("_x"));
+    if (at < 0)
+        return text;
+    const auto hex = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') ? int(u - u'0')
+               : (u >= u'a' && u <= u'f') ? int(u - u'a' + 10)
+               : (u >= u'A' && u <= u'F') ? int(u - u'A' + 10)
+                                          : -1;
+    };
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (at >= 0) {
+        int code = 0;
+        bool escape = at + 6 < text.size() && text[at + 6] == u'_';
+        for (qsizetype i = at + 2; escape && i < at + 6; ++i) {
+            const int digit = hex(text[i]);
+            escape = digit >= 0;
+            code = code * 16 + digit;
+        }
+        if (!escape) {
+            at = text.indexOf(QLatin1String("_x"), at + 1);
+            continue;
+        }
+        out += QStringView(text).sliced(from, at - from);
+        out += QChar(char16_t(code));
+        from = at + 7;
+        at = text.indexOf(QLatin1String("_x"), from);
+    }
+    out += QStringView(text).sliced(from);
+    return out;
+}
+
+// A part of the file read through QXmlStreamReader, with what no
+// spreadsheet's part holds refused: entity declarations (which would be
+// expanded into the cells), a reference to an entity the reader does not
+// know, elements nested deeper than kDeepest, a token longer than
+// kLongestToken (the reader keeps it whole). `sheet` names the sheet in the
+// messages; `stalled` gives the message for an endless token.
+class XmlPart {
+public:
+    explicit XmlPart(QString sheet, std::function<QString()> stalled = {})
+        : sheet_(std::move(sheet)), stalled_(std::move(stalled))
+    {
+    }
+    // More of the part; `last`: the part ends with it.
+    void add(const QByteArray &bytes, bool last)
+    {
+        if (!bytes.isEmpty()) {
+            x.addData(bytes);
+            unread_ += bytes.size();
+        }
+        last_ = last;
+    }
+    // The next token into `t`; false once what was added is used up, or at
+    // the end of the document. Throws for a part damaged or hostile.
+    bool next(QXmlStreamReader::TokenType &t)
+    {
+        if (x.tokenType() == QXmlStreamReader::EndDocument)
+            return false;
+        t = x.readNext();
+        if (t == QXmlStreamReader::Invalid) {
+            if (x.error() != QXmlStreamReader::PrematureEndOfDocumentError || last_)
+                throw Error(notSheetMessage());
+            if (unread_ > kLongestToken)
+                throw Error(stalled_ ? stalled_() : notSheetMessage());
+            return false;
+        }
+        unread_ = 0;
+        if (t == QXmlStreamReader::StartElement) {
+            if (++depth_ > kDeepest)
+                throw Error(notSheetMessage());
+        } else if (t == QXmlStreamReader::EndElement) {
+            --depth_;
+        } else if (t == QXmlStreamReader::DTD) {
+            if (!x.entityDeclarations().isEmpty() || x.text().contains(QLatin1String("<!ENTITY")))
+                throw Error(Messages::sheetEntities(sheet_));
+        } else if (t == QXmlStreamReader::EntityReference) {
+            throw Error(notSheetMessage());
+        }
+        return true;
+    }
+    // Reads a whole part to its end, each token given to `token`.
+    template<typename Token>
+    void readWhole(const QByteArray &bytes, Token token)
+    {
+        add(bytes, true);
+        QXmlStreamReader::TokenType t;
+        while (next(t))
+            token(t);
+    }
+    void setSheet(const QString &sheet) { sheet_ = sheet; }
+
+    QXmlStreamReader x;
+
+private:
+    QString sheet_;
+    std::function<QString()> stalled_;
+    qint64 unread_ = 0; // bytes added since the last token
+    int depth_ = 0;
+    bool last_ = false;
+};
+
+// A relationship of a package's part: its type (the last piece of its URI,
+// "worksheet") and the part it points to, as the zip names it.
+struct Relationship {
+    QString type;
+    QString target;
+};
+
+// The relationships in `rels`, those of the part named `source` ("" for the
+// package): each target is relative to the source's folder, or to the
+// package's root when it starts with "/"; external ones are left out.
+QHash<QString, Relationship> relationships(const QByteArray &rels, const QString &source, const QString &file)
+{
+    QHash<QString, Relationship> all;
+    if (rels.isEmpty())
+        return all;
+    const QString folder = source.left(source.lastIndexOf(QLatin1Char('/')) + 1);
+    XmlPart part(file);
+    part.readWhole(rels, [&](QXmlStreamReader::TokenType t) {
+        if (t != QXmlStreamReader::StartElement || part.x.name() != QLatin1String("Relationship"))
+            return;
+        const QXmlStreamAttributes a = part.x.attributes();
+        if (attr(a, QLatin1String("TargetMode")) == QLatin1String("External"))
+            return;
+        QString target = QUrl::fromPercentEncoding(attr(a, QLatin1String("Target")).toUtf8());
+        target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : folder + target;
+        target = QDir::cleanPath(target);
+        const QStringView type = attr(a, QLatin1String("Type"));
+        all.insert(attr(a, QLatin1String("Id")).toString(),
+                   {type.sliced(type.lastIndexOf(u'/') + 1).toString(), target});
+    });
+    return all;
+}
+
+// The name of the relationships' part of `part`: "xl/workbook.xml" has
+// "xl/_rels/workbook.xml.rels".
+QString relsOf(const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+enum class Kind { Ods, Xlsx };
+
+// What a first pass over the zip tells: its kind and, for a workbook, where
+// its parts are, found through the package's relationships.
+struct Package {
+    Kind kind = Kind::Ods;
+    QString file;                       // the file's name, for the messages
+    QString workbook;                   // the workbook part
+    QHash<QString, Relationship> parts; // the workbook's relationships, by id
+    // The target of the workbook's first relationship of this type.
+    QString part(QLatin1StringView type) const
+    {
+        for (const Relationship &r : parts)
+            if (r.type == type)
+                return r.target;
+        return QString();
+    }
+};
+
+// Refuses a zip that names an entry twice (readers differ in which copy they
+// take) and a workbook protected by a password (its entries encrypted, or an
+// OpenDocument whose manifest gives how its parts were encrypted).
+Package scan(const QString &path)
+{
+    Package package;
+    package.file = QFileInfo(path).fileName();
+    Zip zip(path);
+    QHash<QString, QString> names; // lower case: as named
+    QHash<QString, QByteArray> rels;
+    qint64 relsBytes = 0;
+    bool content = false;
+    bool encrypted = false;
+    QString name;
+    while (zip.next(name)) {
+        const QString key = name.toLower();
+        if (names.contains(key))
+            throw Error(Messages::sheetPartTwice(name));
+        names.insert(key, name);
+        if (name == QLatin1String("content.xml")) {
+            content = true;
+        } else if (name == QLatin1String("META-INF/manifest.xml")) {
+            encrypted = zip.whole(name).contains("encryption-data");
+        } else if (key.endsWith(QLatin1String(".rels"))) {
+            const QByteArray bytes = zip.whole(name);
+            relsBytes += bytes.size();
+            if (relsBytes > kLargestPart)
+                throw Error(Messages::sheetPartTooLarge(name));
+            rels.insert(key, bytes);
+        }
+    }
+    if (encrypted)
+        throw Error(Messages::sheetProtected());
+    if (content)
+        return package;
+    package.kind = Kind::Xlsx;
+    const auto top = relationships(rels.value(QStringLiteral("_rels/.rels")), QString(), package.file);
+    for (const Relationship &r : top) {
+        if (r.type != QLatin1String("officeDocument") || !names.contains(r.target.toLower()))
+            continue;
+        package.workbook = names.value(r.target.toLower());
+        package.parts = relationships(rels.value(relsOf(r.target).toLower()), r.target, package.file);
+        for (Relationship &p : package.parts)
+            p.target = names.value(p.target.toLower(), p.target);
+        return package;
+    }
+    throw Error(notSheetMessage());
+}
+
+// The cells of one row, filled in order, with gaps; `chars` counts their
+// characters.
 struct RowBuilder {
     QStringList cells;
+    qsizetype chars = 0;
     void put(qsizetype column, const QString &text)
     {
         if (text.isEmpty())
@@ -188,19 +447,19 @@ struct RowBuilder {
         while (cells.size() < column)
             cells.append(QString());
         cells.append(text);
+        chars += text.size();
     }
 };
 
 class SheetSource : public RowSource {
 public:
-    SheetSource(const QString &path, const QString &entry, const QString &kind)
-        : zip_(path), kind_(kind)
+    SheetSource(const QString &path, const QString &entry, const QString &kind, const QString &sheet)
+        : zip_(path), kind_(kind), sheet_(sheet)
     {
         QString name;
-        qint64 size = 0;
-        while (zip_.next(name, size)) {
+        while (zip_.next(name)) {
             if (name == entry) {
-                size_ = size;
+                size_ = zip_.size();
                 return;
             }
         }
@@ -218,7 +477,16 @@ public:
                     return !bytes.isEmpty();
                 },
                 16);
-        while (rows_.empty() && !done_) {
+        while (rows_.empty()) {
+            // The parser stopped with enough rows waiting: it goes on with
+            // what it was given before another block.
+            if (paused_ && !finished_) {
+                paused_ = false;
+                resume();
+                continue;
+            }
+            if (done_)
+                return false;
             QByteArray bytes;
             if (!blocks_->next(bytes))
                 done_ = true;
@@ -229,14 +497,18 @@ public:
             if (!finished_)
                 feed(bytes, done_);
         }
-        if (rows_.empty())
-            return false;
-        row = std::move(rows_.front());
-        rows_.pop_front();
+        Queued &front = rows_.front();
         if (width_ < 0)
-            width_ = row.size();
-        while (row.size() < width_)
-            row.append(QString());
+            width_ = front.cells.size();
+        while (front.cells.size() < width_)
+            front.cells.append(QString());
+        if (--front.repeat > 0) {
+            row = front.cells; // shared with the repeats still to come
+            return true;
+        }
+        queued_ -= front.weight;
+        row = std::move(front.cells);
+        rows_.pop_front();
         return true;
     }
     qint64 position() const override { return position_; }
@@ -246,83 +518,139 @@ public:
 
 protected:
     // Parses the next block of the entry (`last`: the entry ends with it,
-    // `bytes` may then be empty); throws for a damaged sheet.
+    // `bytes` may then be empty); throws for a damaged sheet. The parser
+    // pauses (paused_) once enough rows wait.
     virtual void feed(const QByteArray &bytes, bool last) = 0;
+    // Goes on parsing what feed() was given.
+    virtual void resume() = 0;
 
-    // A finished row: empty rows wait until a row with cells follows them, so
-    // that a sheet's endless empty tail is never produced.
-    void endRow(QStringList cells, qint64 repeat)
+    // The number of the row being read (1 the first).
+    qint64 currentRow() const { return rowsBefore_ + emptyRows_ + 1; }
+    void skipRows(qint64 count) { emptyRows_ = saturated(emptyRows_, count); }
+
+    // A finished row, `repeat` times. Empty rows wait until a row with cells
+    // follows them, so that a sheet's endless empty tail is never produced;
+    // a row is kept once, however often repeated.
+    void endRow(QStringList cells, qsizetype chars, qint64 repeat)
     {
         while (!cells.isEmpty() && cells.last().isEmpty())
             cells.removeLast();
         if (cells.isEmpty()) {
-            emptyRows_ += repeat;
+            skipRows(repeat);
             return;
         }
-        if (repeat > kMostRepeats || emptyRows_ > kMostRepeats)
-            throw Error(notSheetMessage());
-        for (; emptyRows_ > 0; --emptyRows_)
-            rows_.emplace_back();
-        for (qint64 i = 1; i < repeat; ++i)
-            rows_.push_back(cells);
-        rows_.push_back(std::move(cells));
+        const qint64 last = currentRow() + repeat - 1;
+        if (last > kMostRows)
+            throw Error(Messages::sheetRowsLimit(sheet_));
+        if (emptyRows_ > 0)
+            queue(QStringList(), 0, emptyRows_);
+        queue(std::move(cells), chars, repeat);
+        rowsBefore_ = last;
+        emptyRows_ = 0;
+    }
+    // Whether enough rows wait for the parser to pause.
+    bool full() const { return queued_ > kRowsAhead; }
+
+    // The checks of a cell's text and of a row's.
+    void checkCell(qsizetype chars) const
+    {
+        if (chars > kMostCellChars)
+            throw Error(Messages::sheetCellLimit(sheet_, QString::number(currentRow())));
+    }
+    void checkRow(qint64 lastColumn, qsizetype chars) const
+    {
+        if (lastColumn >= kMostColumns)
+            throw Error(Messages::sheetColumnsLimit(sheet_, QString::number(currentRow())));
+        if (chars > kMostRowChars)
+            throw Error(Messages::sheetRowTooLarge(sheet_, QString::number(currentRow())));
     }
 
     Zip zip_;
     std::unique_ptr<ReadAhead<QByteArray>> blocks_; // after zip_: it ends first
     QString kind_;
+    QString sheet_;
     qint64 size_ = 0;
     qint64 position_ = 0;
     bool done_ = false;
     bool finished_ = false;
+    bool paused_ = false;
+
+private:
+    struct Queued {
+        QStringList cells;
+        qint64 repeat = 1;
+        qint64 weight = 0;
+    };
+    void queue(QStringList cells, qsizetype chars, qint64 repeat)
+    {
+        const qint64 weight = qint64(cells.size()) * qint64(sizeof(QString)) + qint64(chars) * 2 + 64;
+        queued_ += weight;
+        rows_.push_back({std::move(cells), repeat, weight});
+    }
+
+    qint64 rowsBefore_ = 0;
     qint64 emptyRows_ = 0;
+    qint64 queued_ = 0;
     qsizetype width_ = -1;
-    std::deque<QStringList> rows_;
+    std::deque<Queued> rows_;
 };
 
 // content.xml of an OpenDocument spreadsheet.
 class OdsSource : public SheetSource {
 public:
-    OdsSource(const QString &path, int sheet) : SheetSource(path, QStringLiteral("content.xml"), QStringLiteral("ODS")), sheet_(sheet) {}
+    OdsSource(const QString &path, int sheet)
+        : SheetSource(path, QStringLiteral("content.xml"), QStringLiteral("ODS"), QFileInfo(path).fileName()),
+          xml_(QFileInfo(path).fileName(), [this] { return stalled(); }), sheetNumber_(sheet)
+    {
+    }
 
 private:
     void feed(const QByteArray &bytes, bool last) override
     {
-        if (!bytes.isEmpty())
-            xml_.addData(bytes);
-        while (!finished_ && !xml_.atEnd()) {
-            const QXmlStreamReader::TokenType t = xml_.readNext();
-            if (t == QXmlStreamReader::Invalid) {
-                if (xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-                    break;
-                throw Error(notSheetMessage());
-            }
+        xml_.add(bytes, last);
+        resume();
+    }
+    void resume() override
+    {
+        QXmlStreamReader::TokenType t;
+        while (!finished_ && !paused_ && xml_.next(t)) {
             token(t);
-            if (text_.size() > kLongestCell)
-                throw Error(notSheetMessage());
+            if (full())
+                paused_ = true;
         }
-        if (last && !finished_ && xml_.error() != QXmlStreamReader::NoError)
-            throw Error(notSheetMessage());
+    }
+    // A token that does not end: the text of a cell beyond any cell's length,
+    // or no sheet's.
+    QString stalled() const
+    {
+        if (inTable_ && inCell_ && paragraphs_ > 0)
+            return Messages::sheetCellLimit(sheet_, QString::number(currentRow()));
+        return notSheetMessage();
     }
 
     void token(QXmlStreamReader::TokenType t)
     {
+        const QXmlStreamReader &x = xml_.x;
         if (t == QXmlStreamReader::StartElement) {
-            const QStringView n = xml_.name();
-            if (n == QLatin1String("table") && xml_.prefix() == QLatin1String("table")) {
-                inTable_ = ++table_ == sheet_;
+            const QStringView n = x.name();
+            if (n == QLatin1String("table") && x.prefix() == QLatin1String("table")) {
+                inTable_ = ++table_ == sheetNumber_;
+                if (inTable_) {
+                    sheet_ = attr(x, QLatin1String("name"));
+                    xml_.setSheet(sheet_);
+                }
             } else if (!inTable_) {
                 return;
             } else if (n == QLatin1String("table-row")) {
                 row_ = RowBuilder();
                 column_ = 0;
-                rowRepeat_ = std::max<qint64>(1, attr(xml_, QLatin1String("number-rows-repeated")).toLongLong());
+                rowRepeat_ = countOf(attr(x.attributes(), QLatin1String("number-rows-repeated")));
             } else if (n == QLatin1String("table-cell") || n == QLatin1String("covered-table-cell")) {
                 inCell_ = true;
                 paragraphs_ = 0;
                 text_.clear();
-                const QXmlStreamAttributes a = xml_.attributes();
-                cellRepeat_ = std::max<qint64>(1, attr(a, QLatin1String("number-columns-repeated")).toLongLong());
+                const QXmlStreamAttributes a = x.attributes();
+                cellRepeat_ = countOf(attr(a, QLatin1String("number-columns-repeated")));
                 value_ = valueOf(a);
             } else if (inCell_ && n == QLatin1String("annotation")) {
                 ++annotation_;
@@ -331,34 +659,38 @@ private:
                     if (paragraphs_++ > 0)
                         text_ += QLatin1Char('\n');
                 } else if (n == QLatin1String("s")) {
-                    const qint64 c = attr(xml_, QLatin1String("c")).toLongLong();
-                    text_ += QString(qsizetype(std::clamp<qint64>(c, 1, 1000)), QLatin1Char(' '));
+                    const qint64 c = std::min<qint64>(countOf(attr(x.attributes(), QLatin1String("c"))), kMostCellChars + 1);
+                    text_ += QString(qsizetype(c), QLatin1Char(' '));
                 } else if (n == QLatin1String("tab")) {
                     text_ += QLatin1Char('\t');
                 } else if (n == QLatin1String("line-break")) {
                     text_ += QLatin1Char('\n');
                 }
+                checkCell(text_.size());
             }
         } else if (t == QXmlStreamReader::Characters) {
-            if (inTable_ && inCell_ && !annotation_ && paragraphs_ > 0)
-                text_ += xml_.text();
+            if (inTable_ && inCell_ && !annotation_ && paragraphs_ > 0) {
+                text_ += x.text();
+                checkCell(text_.size());
+            }
         } else if (t == QXmlStreamReader::EndElement && inTable_) {
-            const QStringView n = xml_.name();
+            const QStringView n = x.name();
             if (n == QLatin1String("annotation") && annotation_) {
                 --annotation_;
             } else if (n == QLatin1String("table-cell") || n == QLatin1String("covered-table-cell")) {
                 inCell_ = false;
                 const QString cell = value_ ? *value_ : text_;
+                // Empty cells, however often repeated, only move the column;
+                // a repeated value is written out, within the sheet's width.
                 if (!cell.isEmpty()) {
-                    if (cellRepeat_ > 1024)
-                        throw Error(notSheetMessage());
+                    checkRow(column_ + cellRepeat_ - 1, row_.chars + qsizetype(std::min<qint64>(cellRepeat_, kMostColumns)) * cell.size());
                     for (qint64 i = 0; i < cellRepeat_; ++i)
-                        row_.put(column_ + i, cell);
+                        row_.put(qsizetype(column_ + i), cell);
                 }
-                column_ += qsizetype(std::min<qint64>(cellRepeat_, 1 << 16));
+                column_ = saturated(column_, cellRepeat_);
             } else if (n == QLatin1String("table-row")) {
-                endRow(row_.cells, rowRepeat_);
-            } else if (n == QLatin1String("table") && xml_.prefix() == QLatin1String("table")) {
+                endRow(std::move(row_.cells), row_.chars, rowRepeat_);
+            } else if (n == QLatin1String("table") && x.prefix() == QLatin1String("table")) {
                 finished_ = true;
             }
         }
@@ -382,9 +714,9 @@ private:
         return std::nullopt;
     }
 
-    QXmlStreamReader xml_;
+    XmlPart xml_;
     QString text_;
-    int sheet_;
+    int sheetNumber_;
     int table_ = -1;
     bool inTable_ = false;
     bool inCell_ = false;
@@ -392,19 +724,21 @@ private:
     int paragraphs_ = 0;
     qint64 rowRepeat_ = 1;
     qint64 cellRepeat_ = 1;
-    qsizetype column_ = 0;
+    qint64 column_ = 0;
     std::optional<QString> value_;
     RowBuilder row_;
 };
 
 // What a worksheet of an xlsx needs from the rest of the file.
 struct Workbook {
-    QStringList names;       // sheet names in order
-    QStringList entries;     // their worksheet entries
+    QStringList names;           // sheet names in order
+    QStringList entries;         // their worksheet entries
     std::vector<QString> shared; // shared strings, read once
-    QList<bool> dateStyles;  // for each cell style, whether it shows a date
+    std::vector<qint64> tooLong; // the shared strings beyond a cell's length, in order (kept empty)
+    QList<bool> dateStyles;      // for each cell style, whether it shows a date
     bool date1904 = false;
 };
+
 
 // Whether a number format shows a date: a day or a year outside quotes,
 // brackets and escapes, or a month with no hour or second in the format (an
@@ -448,76 +782,119 @@ bool dateFormat(QStringView code)
     return dayOrYear || (month && !time);
 }
 
-QString resolveTarget(QString target)
+
+// The shared strings of a workbook, streamed: each with its escapes read,
+// the phonetic guide left out; one beyond a cell's length kept empty and
+// noted (a cell that uses it is refused); false once they take more than
+// kMostShared, the rest then left unread.
+bool readShared(Zip &zip, Workbook &book, const QString &sheet)
 {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    return QStringLiteral("xl/") + target;
+    // A text too long even to be read whole is a table beyond the bound.
+    bool endless = false;
+    XmlPart part(sheet, [&] {
+        endless = true;
+        return notSheetMessage();
+    });
+    QString text;
+    bool tooLong = false;
+    int phonetic = 0;
+    bool inT = false;
+    qint64 weight = 0;
+    for (;;) {
+        const QByteArray bytes = zip.block();
+        part.add(bytes, bytes.isEmpty());
+        QXmlStreamReader::TokenType t;
+        for (;;) {
+            try {
+                if (!part.next(t))
+                    break;
+            } catch (const Error &) {
+                if (endless)
+                    return false;
+                throw;
+            }
+            const QXmlStreamReader &x = part.x;
+            if (t == QXmlStreamReader::StartElement) {
+                if (x.name() == QLatin1String("si")) {
+                    text.clear();
+                    tooLong = false;
+                } else if (x.name() == QLatin1String("rPh")) {
+                    ++phonetic;
+                } else if (x.name() == QLatin1String("t")) {
+                    inT = true;
+                }
+            } else if (t == QXmlStreamReader::EndElement) {
+                if (x.name() == QLatin1String("si")) {
+                    if (tooLong) {
+                        book.tooLong.push_back(qint64(book.shared.size()));
+                        text.clear();
+                    }
+                    book.shared.push_back(unescaped(text));
+                    text = QString();
+                    weight += qint64(sizeof(QString)) + 32 + qint64(book.shared.back().size()) * 2;
+                    if (weight > kMostShared)
+                        return false;
+                } else if (x.name() == QLatin1String("rPh")) {
+                    --phonetic;
+                } else if (x.name() == QLatin1String("t")) {
+                    inT = false;
+                }
+            } else if (t == QXmlStreamReader::Characters && inT && !phonetic && !tooLong) {
+                text += x.text();
+                // Escapes take seven characters for one: the text as read is
+                // bounded by that much.
+                if (text.size() > kMostCellChars
+                    && (text.size() > 7 * kMostCellChars || unescaped(text).size() > kMostCellChars)) {
+                    tooLong = true;
+                    text.clear();
+                }
+            }
+        }
+        if (bytes.isEmpty())
+            return true;
+    }
 }
 
-Workbook readWorkbook(const QString &path)
+// The workbook's sheets, its styles and, when `strings`, its shared
+// strings, from the parts the package's relationships give. `sheet` is the
+// sheet to be read, named in the messages.
+Workbook readWorkbook(const QString &path, const Package &package, bool strings, int sheet = -1)
 {
     Zip zip(path);
     Workbook book;
     QList<QString> ids;
-    QHash<QString, QString> targets;
     QHash<int, bool> customDate;
     QList<int> styleFormats;
     bool found = false;
+    bool sharedFit = true;
+    const QString sharedPart = package.part(QLatin1String("sharedStrings"));
+    const QString stylesPart = package.part(QLatin1String("styles"));
     QString name;
-    qint64 size = 0;
-    while (zip.next(name, size)) {
-        if (name == QLatin1String("xl/workbook.xml")) {
+    while (zip.next(name)) {
+        if (name == package.workbook) {
             found = true;
-            QXmlStreamReader x(zip.whole());
-            while (!x.atEnd()) {
-                if (x.readNext() != QXmlStreamReader::StartElement)
-                    continue;
+            XmlPart part(package.file);
+            part.readWhole(zip.whole(name), [&](QXmlStreamReader::TokenType t) {
+                const QXmlStreamReader &x = part.x;
+                if (t != QXmlStreamReader::StartElement)
+                    return;
                 if (x.name() == QLatin1String("sheet")) {
                     book.names.append(attr(x, QLatin1String("name")));
                     ids.append(attr(x, QLatin1String("id")));
                 } else if (x.name() == QLatin1String("workbookPr")) {
-                    const QStringView d = attr(x, QLatin1String("date1904"));
+                    const QStringView d = attr(x.attributes(), QLatin1String("date1904"));
                     book.date1904 = d == QLatin1String("1") || d == QLatin1String("true");
                 }
-            }
-        } else if (name == QLatin1String("xl/_rels/workbook.xml.rels")) {
-            QXmlStreamReader x(zip.whole());
-            while (!x.atEnd()) {
-                if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship"))
-                    targets.insert(attr(x, QLatin1String("Id")),
-                                   resolveTarget(attr(x, QLatin1String("Target"))));
-            }
-        } else if (name == QLatin1String("xl/sharedStrings.xml")) {
-            QXmlStreamReader x(zip.whole());
-            QString text;
-            int phonetic = 0;
-            bool inT = false;
-            while (!x.atEnd()) {
-                const auto t = x.readNext();
-                if (t == QXmlStreamReader::StartElement) {
-                    if (x.name() == QLatin1String("si"))
-                        text.clear();
-                    else if (x.name() == QLatin1String("rPh"))
-                        ++phonetic;
-                    else if (x.name() == QLatin1String("t"))
-                        inT = true;
-                } else if (t == QXmlStreamReader::EndElement) {
-                    if (x.name() == QLatin1String("si"))
-                        book.shared.push_back(text);
-                    else if (x.name() == QLatin1String("rPh"))
-                        --phonetic;
-                    else if (x.name() == QLatin1String("t"))
-                        inT = false;
-                } else if (t == QXmlStreamReader::Characters && inT && !phonetic) {
-                    text += x.text();
-                }
-            }
-        } else if (name == QLatin1String("xl/styles.xml")) {
-            QXmlStreamReader x(zip.whole());
+            });
+        } else if (strings && sharedFit && !sharedPart.isEmpty() && name == sharedPart) {
+            // Named after the sheet when the workbook came first, as it does
+            // in the files of the spreadsheet programs.
+            sharedFit = readShared(zip, book, book.names.value(sheet, package.file));
+        } else if (!stylesPart.isEmpty() && name == stylesPart) {
+            XmlPart part(package.file);
             bool inXfs = false;
-            while (!x.atEnd()) {
-                const auto t = x.readNext();
+            part.readWhole(zip.whole(name), [&](QXmlStreamReader::TokenType t) {
+                const QXmlStreamReader &x = part.x;
                 if (t == QXmlStreamReader::StartElement) {
                     if (x.name() == QLatin1String("numFmt"))
                         customDate.insert(attr(x, QLatin1String("numFmtId")).toInt(),
@@ -529,32 +906,37 @@ Workbook readWorkbook(const QString &path)
                 } else if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) {
                     inXfs = false;
                 }
-            }
+            });
         }
     }
     if (!found)
         throw Error(notSheetMessage());
-    for (const QString &id : ids)
-        book.entries.append(targets.value(id));
+    if (!sharedFit)
+        throw Error(Messages::sharedStringsTooLarge(book.names.value(sheet)));
+    for (const QString &id : ids) {
+        const Relationship r = package.parts.value(id);
+        book.entries.append(r.type == QLatin1String("worksheet") ? r.target : QString());
+    }
     for (const int f : styleFormats)
         book.dateStyles.append(customDate.contains(f) ? customDate.value(f) : ((f >= 14 && f <= 17) || f == 22));
     return book;
 }
 
 // Column number of a cell reference ("C5" is 2); -1 when there is none.
-qsizetype columnOf(QStringView ref)
+// Columns far beyond the sheet's width all read as one.
+qint64 columnOf(QStringView ref)
 {
-    qsizetype column = 0;
+    qint64 column = 0;
     qsizetype i = 0;
     for (; i < ref.size() && ref[i].isLetter(); ++i)
-        column = std::min<qsizetype>(column * 26 + (ref[i].toUpper().unicode() - 'A' + 1), qsizetype(1) << 20);
-    return i == 0 || column > 1 << 16 ? -1 : column - 1;
+        column = std::min<qint64>(column * 26 + (ref[i].toUpper().unicode() - 'A' + 1), qint64(1) << 20);
+    return i == 0 ? -1 : column - 1;
 }
 
 // The same for a reference in UTF-8, as the sheet's parser gives it.
-qsizetype columnOf(const char *ref)
+qint64 columnOf(const char *ref)
 {
-    qsizetype column = 0;
+    qint64 column = 0;
     qsizetype i = 0;
     for (; ref[i] != '\0'; ++i) {
         const auto c = static_cast<unsigned char>(ref[i]);
@@ -563,28 +945,23 @@ qsizetype columnOf(const char *ref)
         const bool upper = c >= 'A' && c <= 'Z';
         if (!upper && !(c >= 'a' && c <= 'z'))
             break;
-        column = std::min<qsizetype>(column * 26 + ((upper ? c : c - 'a' + 'A') - 'A' + 1), qsizetype(1) << 20);
+        column = std::min<qint64>(column * 26 + ((upper ? c : c - 'a' + 'A') - 'A' + 1), qint64(1) << 20);
     }
-    return i == 0 || column > 1 << 16 ? -1 : column - 1;
+    return i == 0 ? -1 : column - 1;
 }
 
 // An attribute's whole number as QString's conversion reads it, 0 when it
-// reads as none. Plain digits, the usual case, are read here.
-template<typename Number>
-Number wholeNumber(const char *text)
+// reads as none; beyond kBeyond it reads as kBeyond. Plain digits, the usual
+// case, are read here.
+qint64 wholeNumber(const char *text)
 {
-    constexpr int kDigits = std::numeric_limits<Number>::digits10;
-    Number value = 0;
+    qint64 value = 0;
     int i = 0;
-    for (; i < kDigits && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = Number(value * 10 + (text[i] - '0'));
+    for (; text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), kBeyond);
     if (i > 0 && text[i] == '\0')
         return value;
-    const QString other = QString::fromUtf8(text);
-    if constexpr (sizeof(Number) > sizeof(int))
-        return other.toLongLong();
-    else
-        return other.toInt();
+    return std::clamp<qint64>(QString::fromUtf8(text).toLongLong(), -kBeyond, kBeyond);
 }
 
 // A worksheet of an xlsx, streamed through expat: the sheet of a large
@@ -592,22 +969,26 @@ Number wholeNumber(const char *text)
 // expat reads several times faster than QXmlStreamReader. Expat expands the
 // five predefined entities and character references, gives CDATA as text,
 // turns every line end into "\n", refuses an undeclared entity or a
-// document cut short, and bounds the expansion of the entities a DTD
-// declares. Names are matched by their local part, whatever their prefix;
+// document cut short; a sheet that declares entities is refused before any
+// is used. Names are matched by their local part, whatever their prefix;
 // expat's own namespace processing would spell out the namespace of every
 // tag, so the prefixes are checked here instead: one that no enclosing
 // element declares makes the sheet damaged, as it is for QXmlStreamReader.
 // The text of a cell is kept as UTF-8 until the cell ends.
 class XlsxSource : public SheetSource {
 public:
-    XlsxSource(const QString &path, const QString &entry, Workbook book)
-        : SheetSource(path, entry, QStringLiteral("XLSX")), book_(std::move(book)), parser_(XML_ParserCreate(nullptr))
+    XlsxSource(const QString &path, const QString &entry, const QString &sheet, Workbook book)
+        : SheetSource(path, entry, QStringLiteral("XLSX"), sheet), book_(std::move(book)),
+          parser_(XML_ParserCreate(nullptr))
     {
         if (!parser_)
             throw std::bad_alloc();
         XML_SetUserData(parser_, this);
         XML_SetElementHandler(parser_, &XlsxSource::onStart, &XlsxSource::onEnd);
         XML_SetCharacterDataHandler(parser_, &XlsxSource::onText);
+        XML_SetEntityDeclHandler(parser_, &XlsxSource::onEntity);
+        XML_SetSkippedEntityHandler(parser_, &XlsxSource::onSkipped);
+        XML_SetDefaultHandlerExpand(parser_, &XlsxSource::onOther);
     }
     ~XlsxSource() override { XML_ParserFree(parser_); }
     XlsxSource(const XlsxSource &) = delete;
@@ -641,7 +1022,8 @@ private:
     // the prefixes of its name and attributes.
     void bindPrefixes(const char *name, const char **attributes)
     {
-        ++depth_;
+        if (++depth_ > kDeepest)
+            throw Error(notSheetMessage());
         for (const char **a = attributes; a[0]; a += 2)
             if (declaration(a[0]) && a[0][5] == ':')
                 prefixes_.push_back({std::string(a[0] + 6), depth_});
@@ -672,7 +1054,16 @@ private:
 
     void feed(const QByteArray &bytes, bool last) override
     {
-        const XML_Status status = XML_Parse(parser_, bytes.constData(), int(bytes.size()), last ? XML_TRUE : XML_FALSE);
+        // Bytes that bring no element and no text: expat keeps a token whole
+        // until it ends.
+        unread_ += bytes.size();
+        if (unread_ > kLongestToken)
+            throw Error(notSheetMessage());
+        checked(XML_Parse(parser_, bytes.constData(), int(bytes.size()), last ? XML_TRUE : XML_FALSE));
+    }
+    void resume() override { checked(XML_ResumeParser(parser_)); }
+    void checked(XML_Status status)
+    {
         if (failure_)
             std::rethrow_exception(failure_);
         // The parser stops itself at the end of the sheet's rows.
@@ -698,6 +1089,7 @@ private:
     static void XMLCALL onStart(void *self, const XML_Char *name, const XML_Char **attributes)
     {
         auto *s = static_cast<XlsxSource *>(self);
+        s->unread_ = 0;
         s->guarded([&] {
             s->bindPrefixes(name, attributes);
             s->start(localName(name), attributes);
@@ -706,6 +1098,7 @@ private:
     static void XMLCALL onEnd(void *self, const XML_Char *name)
     {
         auto *s = static_cast<XlsxSource *>(self);
+        s->unread_ = 0;
         s->guarded([&] {
             s->end(localName(name));
             s->unbindPrefixes();
@@ -714,14 +1107,31 @@ private:
     static void XMLCALL onText(void *self, const XML_Char *text, int length)
     {
         auto *s = static_cast<XlsxSource *>(self);
+        s->unread_ = 0;
         if (!s->inValue_ || s->phonetic_)
             return;
         s->guarded([&] {
             s->text_.append(text, size_t(length));
-            if (qsizetype(s->text_.size()) > kLongestCell)
-                throw Error(notSheetMessage());
+            // A character takes at most three bytes of UTF-8 for each of
+            // its UTF-16 units.
+            if (s->text_.size() > size_t(3 * kMostCellChars) && s->type_ != Type::Shared)
+                s->checkCell(QString::fromUtf8(s->text_.data(), qsizetype(s->text_.size())).size());
+            if (s->text_.size() > size_t(7 * kMostCellChars))
+                s->checkCell(kMostCellChars + 1);
         });
     }
+    static void XMLCALL onEntity(void *self, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
+                                 const XML_Char *, const XML_Char *, const XML_Char *)
+    {
+        auto *s = static_cast<XlsxSource *>(self);
+        s->guarded([&] { throw Error(Messages::sheetEntities(s->sheet_)); });
+    }
+    static void XMLCALL onSkipped(void *self, const XML_Char *, int)
+    {
+        auto *s = static_cast<XlsxSource *>(self);
+        s->guarded([&] { throw Error(notSheetMessage()); });
+    }
+    static void XMLCALL onOther(void *self, const XML_Char *, int) { static_cast<XlsxSource *>(self)->unread_ = 0; }
 
     void start(const char *n, const char **a)
     {
@@ -741,26 +1151,26 @@ private:
                 else if (local[0] == 's' && !style)
                     style = at[1];
             }
-            const qsizetype c = columnOf(ref ? ref : "");
+            const qint64 c = columnOf(ref ? ref : "");
             if (c >= 0)
                 column_ = c;
-            type_ = !type || *type == '\0'           ? Type::Number
-                    : same(type, "s")                 ? Type::Shared
-                    : same(type, "b")                 ? Type::Boolean
-                    : same(type, "inlineStr") || same(type, "str") || same(type, "e") ? Type::Text
-                                                                                    : Type::Number;
-            style_ = wholeNumber<int>(style ? style : "");
+            type_ = !type || *type == '\0'     ? Type::Number
+                    : same(type, "s")           ? Type::Shared
+                    : same(type, "b")           ? Type::Boolean
+                    : same(type, "inlineStr")   ? Type::Inline
+                    : same(type, "str") || same(type, "e") ? Type::Text
+                                                           : Type::Number;
+            style_ = wholeNumber(style ? style : "");
             text_.clear();
         } else if (same(n, "v") || same(n, "t")) {
             inValue_ = true;
         } else if (same(n, "row")) {
             row_ = RowBuilder();
-            row_.cells.reserve(width_ > 0 ? width_ : 16);
+            row_.cells.reserve(lastWidth_ > 0 ? lastWidth_ : 16);
             column_ = 0;
-            const qint64 r = wholeNumber<qint64>(attr(a, "r"));
-            if (r > rowNumber_ + 1)
-                endRow({}, r - rowNumber_ - 1);
-            rowNumber_ = std::max(r, rowNumber_ + 1);
+            const qint64 r = wholeNumber(attr(a, "r"));
+            if (r > currentRow())
+                skipRows(r - currentRow());
         } else if (same(n, "rPh")) {
             ++phonetic_;
         }
@@ -776,15 +1186,25 @@ private:
             break;
         case 'c':
             if (n[1] == '\0') {
-                row_.put(column_, cellText());
-                ++column_;
+                const QString text = cellText();
+                if (!text.isEmpty()) {
+                    checkRow(column_, row_.chars + text.size());
+                    row_.put(qsizetype(column_), text);
+                }
+                column_ = saturated(column_, 1);
             }
             break;
         case 'r':
-            if (same(n, "rPh"))
+            if (same(n, "rPh")) {
                 --phonetic_;
-            else if (same(n, "row"))
-                endRow(std::move(row_.cells), 1);
+            } else if (same(n, "row")) {
+                lastWidth_ = row_.cells.size();
+                endRow(std::move(row_.cells), row_.chars, 1);
+                if (full() && !paused_) {
+                    paused_ = true;
+                    XML_StopParser(parser_, XML_TRUE);
+                }
+            }
             break;
         case 's':
             if (same(n, "sheetData")) {
@@ -802,13 +1222,24 @@ private:
         const QString text = QString::fromUtf8(text_.data(), qsizetype(text_.size()));
         switch (type_) {
         case Type::Shared: {
+            const QStringView index = QStringView(text).trimmed();
             bool ok = false;
-            const int i = QStringView(text).trimmed().toInt(&ok);
-            return ok && i >= 0 && i < qsizetype(book_.shared.size()) ? book_.shared[size_t(i)] : QString();
+            const qint64 i = index.toLongLong(&ok);
+            if (!ok || i < 0 || i >= qint64(book_.shared.size()))
+                throw Error(Messages::sharedStringMissing(sheet_, QString::number(currentRow()), index.toString().left(20)));
+            if (std::binary_search(book_.tooLong.begin(), book_.tooLong.end(), i))
+                checkCell(kMostCellChars + 1);
+            return book_.shared[size_t(i)];
         }
         case Type::Boolean:
             return QStringView(text).trimmed() == u"1" ? QStringLiteral("true") : QStringLiteral("false");
+        case Type::Inline: {
+            QString read = unescaped(text);
+            checkCell(read.size());
+            return read;
+        }
         case Type::Text:
+            checkCell(text.size());
             return text;
         case Type::Number:
             break;
@@ -823,10 +1254,11 @@ private:
                 return dateText(base.addDays(qint64(std::floor(serial))));
             }
         }
+        checkCell(text.size());
         return numberText(text);
     }
 
-    enum class Type { Number, Shared, Boolean, Text };
+    enum class Type { Number, Shared, Boolean, Inline, Text };
 
     struct Prefix {
         std::string prefix;
@@ -839,30 +1271,15 @@ private:
     std::vector<Prefix> prefixes_; // declared by the open elements, innermost last
     int depth_ = 0;
     std::string text_; // the cell's value so far, UTF-8
-    qint64 rowNumber_ = 0;
-    qsizetype column_ = 0;
+    qint64 column_ = 0;
     Type type_ = Type::Number;
-    int style_ = 0;
+    qint64 style_ = 0;
     bool inValue_ = false;
     int phonetic_ = 0;
+    qint64 unread_ = 0;
+    qsizetype lastWidth_ = 0;
     RowBuilder row_;
 };
-
-enum class Kind { Ods, Xlsx };
-
-Kind kindOf(const QString &path)
-{
-    Zip zip(path);
-    QString name;
-    qint64 size = 0;
-    while (zip.next(name, size)) {
-        if (name == QLatin1String("content.xml"))
-            return Kind::Ods;
-        if (name == QLatin1String("xl/workbook.xml"))
-            return Kind::Xlsx;
-    }
-    throw Error(notSheetMessage());
-}
 
 } // namespace
 
@@ -877,43 +1294,61 @@ QString notSheetMessage()
 
 QStringList sheetNames(const QString &path)
 {
-    if (kindOf(path) == Kind::Xlsx)
-        return readWorkbook(path).names;
+    const Package package = scan(path);
+    if (package.kind == Kind::Xlsx)
+        return readWorkbook(path, package, false).names;
     Zip zip(path);
     QString name;
-    qint64 size = 0;
-    while (zip.next(name, size)) {
+    while (zip.next(name)) {
         if (name != QLatin1String("content.xml"))
             continue;
         QStringList names;
-        QXmlStreamReader x;
-        for (QByteArray b = zip.block(); !b.isEmpty(); b = zip.block()) {
-            x.addData(b);
-            while (!x.atEnd()) {
-                const auto t = x.readNext();
-                if (t == QXmlStreamReader::Invalid)
-                    break;
+        // The rows are counted so that a cell of endless text is told as
+        // the rows' reader tells it.
+        qint64 before = 0;
+        qint64 repeat = 0;
+        bool inRow = false;
+        XmlPart part(package.file, [&] {
+            return inRow ? Messages::sheetCellLimit(names.value(names.size() - 1), QString::number(before + 1))
+                         : notSheetMessage();
+        });
+        for (;;) {
+            const QByteArray b = zip.block();
+            part.add(b, b.isEmpty());
+            QXmlStreamReader::TokenType t;
+            while (part.next(t)) {
+                const QXmlStreamReader &x = part.x;
                 if (t == QXmlStreamReader::StartElement && x.name() == QLatin1String("table")
-                    && x.prefix() == QLatin1String("table"))
+                    && x.prefix() == QLatin1String("table")) {
                     names.append(attr(x, QLatin1String("name")));
+                    before = 0;
+                    repeat = 0;
+                } else if (t == QXmlStreamReader::StartElement && x.name() == QLatin1String("table-row")) {
+                    before = saturated(before, repeat);
+                    repeat = countOf(attr(x.attributes(), QLatin1String("number-rows-repeated")));
+                    inRow = true;
+                } else if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("table-row")) {
+                    inRow = false;
+                }
             }
-            if (x.error() != QXmlStreamReader::NoError && x.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-                throw Error(notSheetMessage());
+            if (b.isEmpty())
+                return names;
         }
-        return names;
     }
     throw Error(notSheetMessage());
 }
 
 std::unique_ptr<RowSource> openSheet(const QString &path, int sheet)
 {
-    if (kindOf(path) == Kind::Ods)
+    const Package package = scan(path);
+    if (package.kind == Kind::Ods)
         return std::make_unique<OdsSource>(path, sheet);
-    Workbook book = readWorkbook(path);
+    Workbook book = readWorkbook(path, package, true, sheet);
     const QString entry = book.entries.value(sheet);
     if (entry.isEmpty())
         throw Error(notSheetMessage());
-    return std::make_unique<XlsxSource>(path, entry, std::move(book));
+    const QString name = book.names.value(sheet);
+    return std::make_unique<XlsxSource>(path, entry, name, std::move(book));
 }
 
 } // namespace Transfer
