@@ -207,6 +207,7 @@ private slots:
         add("xlsx: protected by a password", kProtected);
         add("csv: a row wider than a sheet", columnsLimit(QStringLiteral("ostile.csv"), 2));
         add("csv: a row of too much text", rowTooLarge(QStringLiteral("ostile.csv"), 3));
+        add("csv: a table of the program wider than a sheet", columnsLimit(QStringLiteral("ostile.csv"), 2));
     }
     void craftedFilesAreRefused()
     {

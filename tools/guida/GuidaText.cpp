@@ -1276,7 +1276,62 @@ QList<Message> messages()
                     u"Il file è un file zip ma non un foglio .ods o .xlsx leggibile: è "
                     "danneggiato, incompleto o di un altro tipo."_s,
                     u"Aprire il file nel programma di fogli di calcolo e salvarlo di nuovo come "
-                    ".ods, .xlsx o CSV, poi importare quel file."_s};
+                    ".ods, .xlsx o CSV, poi importare quel file."_s}
+         << Message{Messages::sheetRowsLimit(u"%1"_s), importing,
+                    u"Il foglio ha celle, anche solo ripetute, oltre la riga 1.048.576: nessun "
+                    "programma di fogli di calcolo lo ha scritto così."_s,
+                    u"Aprire il file nel programma di fogli di calcolo, togliere le righe in più "
+                    "e importare di nuovo."_s,
+                    {u"nome del foglio"_s}}
+         << Message{Messages::sheetColumnsLimit(u"%1"_s, u"%2"_s), importing,
+                    u"Una riga del foglio ha celle, anche solo ripetute, oltre la colonna 16.384."_s,
+                    u"Togliere le colonne in più nel programma di fogli di calcolo e importare di "
+                    "nuovo."_s,
+                    {u"nome del foglio (per un CSV, del file)"_s, u"numero della riga"_s}}
+         << Message{Messages::sheetCellLimit(u"%1"_s, u"%2"_s), importing,
+                    u"Una cella del foglio ha più di 32.767 caratteri, più di quanti ne tenga "
+                    "qualunque programma di fogli di calcolo."_s,
+                    u"Accorciare la cella e importare di nuovo."_s,
+                    {u"nome del foglio"_s, u"numero della riga"_s}}
+         << Message{Messages::sheetRowTooLarge(u"%1"_s, u"%2"_s), importing,
+                    u"Le celle di una riga hanno insieme più di 262.144 caratteri: nessuna scheda "
+                    "li può contenere."_s,
+                    u"Togliere dal foglio le colonne che non servono e importare di nuovo."_s,
+                    {u"nome del foglio (per un CSV, del file)"_s, u"numero della riga"_s}}
+         << Message{Messages::sharedStringsTooLarge(u"%1"_s), importing,
+                    u"La tabella dei testi del file .xlsx supera i 64 MB."_s,
+                    u"Salvare il foglio come CSV e importare quel file."_s,
+                    {u"nome del foglio"_s}}
+         << Message{Messages::sharedStringMissing(u"%1"_s, u"%2"_s, u"%3"_s), importing,
+                    u"Una cella del file .xlsx rimanda a un testo che il file non contiene: il "
+                    "file è danneggiato."_s,
+                    u"Aprire il file nel programma di fogli di calcolo, controllare la riga "
+                    "indicata e salvarlo di nuovo."_s,
+                    {u"nome del foglio"_s, u"numero della riga"_s, u"numero del testo"_s}}
+         << Message{Messages::sheetEntities(u"%1"_s), importing,
+                    u"Il file dichiara entità XML, testi che si espandono dentro le celle: "
+                    "nessun programma di fogli di calcolo le scrive, e possono occupare "
+                    "tutta la memoria."_s,
+                    u"Salvare il foglio di nuovo dal programma di fogli di calcolo e importare "
+                    "di nuovo."_s,
+                    {u"nome del foglio (o del file)"_s}}
+         << Message{Messages::sheetPartTwice(u"%1"_s), importing,
+                    u"Il file zip contiene due parti con lo stesso nome: i programmi ne leggono "
+                    "l'una o l'altra."_s,
+                    u"Salvare il foglio di nuovo dal programma di fogli di calcolo e importare "
+                    "di nuovo."_s,
+                    {u"nome della parte"_s}}
+         << Message{Messages::sheetPartTooLarge(u"%1"_s), importing,
+                    u"Una parte del file (non il foglio) supera i 16 MB."_s,
+                    u"Salvare il foglio come CSV e importare quel file."_s,
+                    {u"nome della parte"_s}}
+         << Message{Messages::sheetProtected(), importing,
+                    u"Il foglio è cifrato con una password."_s,
+                    u"Aprirlo nel programma di fogli di calcolo, salvarlo senza password e "
+                    "importare di nuovo."_s}
+         << Message{Messages::importOutOfMemory(), importing,
+                    u"La memoria del computer non basta per leggere il file."_s,
+                    u"Chiudere altri programmi e riprovare, o dividere il file in più file."_s};
     const QString exportingXlsx = collection + u", pulsante Esporta Excel..."_s;
     list << Message{Messages::cardsExportedToExcel(u"%1"_s), exportingXlsx,
                     u"Il file .xlsx è stato scritto (con una sola scheda il messaggio dice «"_s

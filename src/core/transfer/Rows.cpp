@@ -284,6 +284,7 @@ public:
             return false;
         row = std::move(rows_.front());
         rows_.pop_front();
+        ++emitted_;
         return true;
     }
     QString encoding() const override { return QStringLiteral("Windows-1252"); }
@@ -324,9 +325,11 @@ private:
         const QByteArray name = inside.first(end).toByteArray().toLower();
         if (name == "tr") {
             row_.clear();
+            rowChars_ = 0;
         } else if (name == "/tr") {
             rows_.push_back(row_);
             row_.clear();
+            rowChars_ = 0;
         } else if (name == "td" || name == "th") {
             inCell_ = true;
             cell_.clear();
@@ -334,6 +337,14 @@ private:
             inCell_ = false;
             const QByteArrayView text = withoutGuard(cell_, Spreadsheet::kTextGuardHtml);
             row_.append(unescape(Windows1252::decode(text.data(), text.size())));
+            // Cells past a sheet's width, or more text than any card holds,
+            // are refused before they fill the memory.
+            rowChars_ += row_.last().size();
+            const QString row = QString::number(emitted_ + qint64(rows_.size()) + 1);
+            if (row_.size() > kMostColumns)
+                throw Error(Messages::sheetColumnsLimit(QFileInfo(fileName()).fileName(), row));
+            if (rowChars_ > kMostRowChars)
+                throw Error(Messages::sheetRowTooLarge(QFileInfo(fileName()).fileName(), row));
         }
     }
     static QString unescape(QString text)
@@ -350,6 +361,8 @@ private:
 
     QByteArray pending_;
     QByteArray cell_;
+    qsizetype rowChars_ = 0;
+    qint64 emitted_ = 0;
     bool inCell_ = false;
     QStringList row_;
     std::deque<QStringList> rows_;

@@ -35,6 +35,7 @@ constexpr qint64 kBlock = 64 * 1024;
 constexpr qint64 kMostRows = 1048576;
 constexpr qint64 kMostColumns = 16384;
 constexpr qsizetype kMostCellChars = 32767;
+constexpr qsizetype kMostSheets = 10000;
 // The program's own bounds, which keep the reading of any file in little
 // memory: the text of one row (far beyond what a card holds), the shared
 // strings all together (counted as they take memory), a part read whole, the
@@ -1321,6 +1322,8 @@ QStringList sheetNames(const QString &path)
                 if (t == QXmlStreamReader::StartElement && x.name() == QLatin1String("table")
                     && x.prefix() == QLatin1String("table")) {
                     names.append(attr(x, QLatin1String("name")));
+                    if (names.size() > kMostSheets)
+                        throw Error(notSheetMessage());
                     before = 0;
                     repeat = 0;
                 } else if (t == QXmlStreamReader::StartElement && x.name() == QLatin1String("table-row")) {

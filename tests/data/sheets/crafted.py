@@ -197,6 +197,8 @@ def build(case, path):
         xlsx(path, [open(sys.argv[3], encoding='utf-8').read()], shared=[open(sys.argv[4], encoding='utf-8').read()])
     elif case == 'csv: a row wider than a sheet':
         open(path, 'w').write('Nome set\r\n' + 'x,' * 20000 + 'x\r\n')
+    elif case == 'csv: a table of the program wider than a sheet':
+        open(path, 'w').write('<html><table><tr><th>Nome set</th></tr><tr>' + '<td>x</td>' * 20000 + '</tr></table></html>')
     elif case == 'csv: a row of too much text':
         open(path, 'w').write('Nome set\r\nFaro\r\n' + ','.join(['d' * 30000] * 10) + '\r\n')
     else:
