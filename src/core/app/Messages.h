@@ -104,14 +104,18 @@ QString csvExportCancelled();
 QString oneCardExportedToExcel();
 QString cardsExportedToExcel(const QString &count);
 QString excelExportCancelled();
-QString raggedRow(const QString &row, const QString &cells, const QString &headings);
+QString emptyHeadingRow(const QString &row);
 QString badCsv(const QString &row);
 QString longCell(const QString &row);
 // The import report: its first line, then its sections, each a title and
 // one line for each cell it names.
 QString oneCardImported();
 QString cardsImported(const QString &count);
+QString rowsAboveHeading(const QString &headingRow, const QString &count);
 QString skippedCards(const QString &count);
+QString rowsWithoutData(const QString &count);
+QString blankRows(const QString &count);
+QString unheadedCells(const QString &count);
 QString cutCells(const QString &count);
 QString unreadableValues(const QString &count);
 QString replacedInImport(const QString &count);
