@@ -521,12 +521,6 @@ private slots:
         QTest::newRow("heading and empty rows")
             << QByteArray("Nome set;Tema\r\n;\r\n;\r\n")
             << QString::fromUtf8("Attenzione: il file scelto contiene soltanto la riga di intestazione.") + none;
-        QTest::newRow("ragged row")
-            << QByteArray("Nome set;Tema\r\nA;B\r\nC;D;E\r\n")
-            << QString::fromUtf8("Attenzione: la riga 3 del file ha 3 colonne, mentre l'intestazione ne ha 2.") + none;
-        QTest::newRow("short row")
-            << QByteArray("Nome set;Tema\r\nA;B\r\nC\r\n")
-            << QString::fromUtf8("Attenzione: la riga 3 del file ha 1 colonne, mentre l'intestazione ne ha 2.") + none;
         QTest::newRow("quote left open")
             << QByteArray("Nome set,Tema\r\nA,\"B\r\n")
             << QString::fromUtf8("Attenzione: il file CSV non è scritto correttamente (virgolette non chiuse o fuori posto alla riga 2).") + none;
@@ -832,7 +826,8 @@ private slots:
         QCOMPARE(r.imported, 1);
         QCOMPARE(r.skipped, 1);
         QCOMPARE(reportText(r), QString::fromUtf8("È stata importata 1 scheda.\r\n\r\n"
-                                                  "Schede già presenti nel catalogo, non importate: 1."));
+                                                  "Schede già presenti nel catalogo, non importate: 1.\r\n"
+                                                  "- riga 2, Nome set: Città sul fiume"));
         r = importFile(path, mapping, store(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet), options);
         QCOMPARE(r.imported, 0);
         QCOMPARE(r.skipped, 2);
@@ -868,6 +863,233 @@ private slots:
         const CardStore cards(folder->file(QStringLiteral("Catalogo_BLOKKO.pro")), Schede::TSchedaSet);
         QCOMPARE(cards.read(0).text("Valore"), QStringLiteral("3,20"));
         QCOMPARE(cards.read(1).text("Valore"), QStringLiteral("4,00"));
+    }
+
+    // The heading row is the first row that names a card field: titles,
+    // notes and blank lines above it are skipped; a file where no row names
+    // one takes its first row with a cell; a row asked for is taken as it is.
+    void theHeadingRowIsFound_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("wanted");
+        QTest::addColumn<qint64>("headingRow");
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<bool>("namesFields");
+        QTest::addColumn<QList<qint64>>("rowNumbers");
+        QTest::newRow("headings first") << QByteArray("Nome set;Valore\nFaro;3\n") << qint64(0) << qint64(1)
+                                        << QStringList{"Nome set", "Valore"} << true << QList<qint64>{2};
+        QTest::newRow("a title and a blank row")
+            << QByteArray("Catalogo di casa;\n;\nNome set;Valore\nFaro;3\n;\nMolo;4\n") << qint64(0) << qint64(3)
+            << QStringList{"Nome set", "Valore"} << true << QList<qint64>{4, 6};
+        QTest::newRow("a title naming no field exactly")
+            << QByteArray("Valore della collezione\nNome set\nFaro\n") << qint64(0) << qint64(2)
+            << QStringList{"Nome set"} << true << QList<qint64>{3};
+        QTest::newRow("MOC headings under a note")
+            << QByteArray("Aggiornato a marzo,,\nNome progetto,Costo totale,\nPonte,3,\n") << qint64(0) << qint64(2)
+            << QStringList{"Nome progetto", "Costo totale"} << true << QList<qint64>{3};
+        QTest::newRow("no row names a field")
+            << QByteArray(";\na;b\n1;2\n") << qint64(0) << qint64(2) << QStringList{"a", "b"} << false
+            << QList<qint64>{3};
+        QTest::newRow("the title asked for")
+            << QByteArray("Catalogo di casa;\n;\nNome set;Valore\nFaro;3\n") << qint64(1) << qint64(1)
+            << QStringList{"Catalogo di casa"} << true << QList<qint64>{3, 4};
+        QByteArray deep;
+        for (int i = 0; i < kHeadingSearch; ++i)
+            deep += "nota " + QByteArray::number(i) + "\n";
+        QTest::newRow("headings below the rows looked at")
+            << deep + "Nome set\nFaro\n" << qint64(0) << qint64(1) << QStringList{"nota 0"} << false
+            << QList<qint64>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    }
+    void theHeadingRowIsFound()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, wanted);
+        folder->write(QStringLiteral("in.csv"), bytes);
+        const Preview p = preview(folder->file(QStringLiteral("in.csv")), 20, 0, wanted);
+        QTEST(p.headingRow, "headingRow");
+        QTEST(p.headings, "headings");
+        QTEST(p.headingNamesFields, "namesFields");
+        QTEST(p.rowNumbers, "rowNumbers");
+        for (const QStringList &row : p.rows)
+            QCOMPARE(row.size(), p.headings.size());
+    }
+
+    // A collector's sheet saved by LibreOffice: a title in A1, a blank row,
+    // the headings in row 3, a note to the right of two rows in a column
+    // without a heading, a blank row and a last row holding only a note.
+    // The cards come in; every row and cell left out is in the report.
+    void aCollectorsSheetWithATitleAndNotesIsImported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("csv") << "catalogo_con_titolo.csv" << "UTF-8";
+        QTest::newRow("ods") << "catalogo_con_titolo.ods" << "ODS";
+        QTest::newRow("xlsx") << "catalogo_con_titolo.xlsx" << "XLSX";
+    }
+    void aCollectorsSheetWithATitleAndNotesIsImported()
+    {
+        QFETCH(QString, name);
+        const QString path = QStringLiteral(VETRINORA_SOURCE_DIR "/tests/data/") + name;
+        const Preview p = preview(path);
+        QTEST(p.encoding, "kind");
+        QCOMPARE(p.headingRow, 3);
+        QCOMPARE(p.headings, (QStringList{"Nome set", "Codice set", "Valore", "In vendita"}));
+        QCOMPARE(p.rowNumbers, (QList<qint64>{4, 5, 7}));
+        QCOMPARE(p.rows.at(0).at(0), QString::fromUtf8("Città sul fiume"));
+        const QString expected = QString::fromUtf8(
+            "Sono state importate 3 schede.\r\n\r\n"
+            "Righe sopra l'intestazione (riga 3), non importate: 2.\r\n\r\n"
+            "Righe senza dati nelle colonne da importare, non importate: 1.\r\n"
+            "- riga 8, colonna F: Aggiornato a marzo\r\n\r\n"
+            "Righe vuote, saltate: 1.\r\n\r\n"
+            "Celle in colonne senza intestazione, non importate: 2.\r\n"
+            "- riga 4, colonna F: scatola rovinata\r\n"
+            "- riga 7, colonna F: manca una vela");
+        // The heading row found by the import itself, and the one the preview gives it.
+        for (const qint64 headingRow : {qint64(0), p.headingRow}) {
+            const QString records = QStringLiteral("Catalogo_%1.pro").arg(headingRow);
+            ImportOptions options;
+            options.headingRow = headingRow;
+            const ImportReport r = importFile(path, proposeMapping(Schede::TSchedaSet, p.headings),
+                                              store(records, Schede::TSchedaSet), options);
+            QCOMPARE(reportText(r), expected);
+            const CardStore cards = store(records, Schede::TSchedaSet);
+            QCOMPARE(cards.count(), 3);
+            const QList<QStringList> stored{{QString::fromUtf8("Città sul fiume"), "60200", "1234,50", QString::fromUtf8("Sì")},
+                                            {"Faro", "31051", "12,00", "No"},
+                                            {"Nave pirata", "6285", "99,90", QString::fromUtf8("Sì")}};
+            for (int i = 0; i < 3; ++i) {
+                const Record card = cards.read(i);
+                QCOMPARE((QStringList{card.text("NomeSet"), card.text("CodiceSet"), card.text("Valore"),
+                                      card.text("InVendita")}),
+                         stored.at(i));
+                QCOMPARE(card.text("Note"), QString());
+            }
+        }
+    }
+
+    // Rows longer or shorter than the heading row are no reason to refuse
+    // the file: a cell under no heading (or under an empty one nothing
+    // fills) is left out and named, a short row is read with its missing
+    // cells empty, a row with text only outside the columns imported makes
+    // no card, and a cell corrected in the preview beyond a short row's end
+    // is imported.
+    void rowsAreJudgedByTheColumnsImported_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("mapping");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("a cell beyond the headings")
+            << QByteArray("Nome set;Tema\r\nA;B\r\nC;D;E\r\n") << QList<int>{0, 1} << QStringList{"A", "C"}
+            << QString::fromUtf8("Sono state importate 2 schede.\r\n\r\n"
+                                 "Celle in colonne senza intestazione, non importate: 1.\r\n- riga 3, colonna C: E");
+        QTest::newRow("a short row") << QByteArray("Nome set;Tema\r\nA;B\r\nC\r\n") << QList<int>{0, 1}
+                                     << QStringList{"A", "C"} << QString::fromUtf8("Sono state importate 2 schede.");
+        QTest::newRow("an empty heading between two")
+            << QByteArray("Nome set;;Valore\nFaro;nota;3\nMolo;;4;extra\n;;\nPorto\n") << QList<int>{0, -1, 14}
+            << QStringList{"Faro", "Molo", "Porto"}
+            << QString::fromUtf8("Sono state importate 3 schede.\r\n\r\nRighe vuote, saltate: 1.\r\n\r\n"
+                                 "Celle in colonne senza intestazione, non importate: 2.\r\n"
+                                 "- riga 2, colonna B: nota\r\n- riga 3, colonna D: extra");
+        QTest::newRow("an empty heading mapped")
+            << QByteArray("Nome set;;Valore\nFaro;Pirati;3\n") << QList<int>{0, 1, 14} << QStringList{"Faro"}
+            << QString::fromUtf8("È stata importata 1 scheda.");
+        QTest::newRow("an empty heading at the end")
+            << QByteArray("Nome set;\nFaro;Pirati\n") << QList<int>{0} << QStringList{"Faro"}
+            << QString::fromUtf8("È stata importata 1 scheda.\r\n\r\n"
+                                 "Celle in colonne senza intestazione, non importate: 1.\r\n- riga 2, colonna B: Pirati");
+        QTest::newRow("text only in a column not imported")
+            << QByteArray("Nome set;Prezzo\nFaro;3\n;totale 3\n") << QList<int>{0, -1} << QStringList{"Faro"}
+            << QString::fromUtf8("È stata importata 1 scheda.\r\n\r\n"
+                                 "Righe senza dati nelle colonne da importare, non importate: 1.\r\n"
+                                 "- riga 3, Prezzo: totale 3");
+        QTest::newRow("only rows without data")
+            << QByteArray("Nome set;Prezzo\n;3\n") << QList<int>{0, -1} << QStringList{}
+            << QString::fromUtf8("Sono state importate 0 schede.\r\n\r\n"
+                                 "Righe senza dati nelle colonne da importare, non importate: 1.\r\n"
+                                 "- riga 2, Prezzo: 3");
+    }
+    void rowsAreJudgedByTheColumnsImported()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, mapping);
+        QFETCH(QStringList, names);
+        folder->write(QStringLiteral("in.csv"), bytes);
+        const ImportReport r = importFile(folder->file(QStringLiteral("in.csv")), mapping,
+                                          store(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet));
+        QTEST(reportText(r), "report");
+        const CardStore cards = store(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet);
+        QCOMPARE(cards.count(), names.size());
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(cards.read(i).text("NomeSet"), names.at(i));
+    }
+
+    void aCellCorrectedBeyondAShortRowIsImported()
+    {
+        folder->write(QStringLiteral("in.csv"), "Nome set;Tema;Valore\nFaro;Mare;2\nMolo\n");
+        const Preview p = preview(folder->file(QStringLiteral("in.csv")));
+        QCOMPARE(p.rows.at(1), (QStringList{"Molo", "", ""}));
+        ImportOptions options;
+        options.corrections[3][2] = QStringLiteral("4,5");
+        const ImportReport r = importFile(folder->file(QStringLiteral("in.csv")), {0, 1, 14},
+                                          store(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet), options);
+        QCOMPARE(r.imported, 2);
+        QCOMPARE(store(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet).read(1).text("Valore"),
+                 QStringLiteral("4,50"));
+    }
+
+    // A column without a heading is named in the report by the letter a
+    // spreadsheet gives it.
+    void columnsWithoutAHeadingAreNamedByTheirLetter_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first") << 0 << "colonna A";
+        QTest::newRow("last single letter") << 25 << "colonna Z";
+        QTest::newRow("first double letter") << 26 << "colonna AA";
+        QTest::newRow("AZ") << 51 << "colonna AZ";
+        QTest::newRow("last double letter") << 701 << "colonna ZZ";
+        QTest::newRow("first triple letter") << 702 << "colonna AAA";
+        QTest::newRow("the last column of a sheet") << 16383 << "colonna XFD";
+        QTest::newRow("a heading of blanks") << 1 << "colonna B";
+        QTest::newRow("a heading") << 2 << "Valore";
+    }
+    void columnsWithoutAHeadingAreNamedByTheirLetter()
+    {
+        QFETCH(int, column);
+        QTEST(columnName({"", "  ", " Valore "}, column), "name");
+    }
+
+    // A reading the window cancels stops at its next check, with Cancelled.
+    void aCancelledReadingStops_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("the file's first rows") << false;
+        QTest::newRow("the catalogue's cards") << true;
+    }
+    void aCancelledReadingStops()
+    {
+        QFETCH(bool, present);
+        folder->writeCards(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet, 3000, {});
+        folder->write(QStringLiteral("in.csv"), "Nome set\nFaro\n");
+        Reading reading;
+        reading.cancelled = true;
+        bool stopped = false;
+        try {
+            if (present)
+                PresentCards cards(store(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet), &reading);
+            else
+                preview(folder->file(QStringLiteral("in.csv")), 20, 0, 0, &reading);
+        } catch (const Cancelled &) {
+            stopped = true;
+        }
+        QVERIFY(stopped);
+        // Not cancelled, both read to their end.
+        Reading whole;
+        QCOMPARE(preview(folder->file(QStringLiteral("in.csv")), 20, 0, 0, &whole).rows.size(), 1);
+        PresentCards cards(store(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet), &whole);
+        QVERIFY(whole.permille > 500);
     }
 
     void damagedSpreadsheetsAreRefused_data()

@@ -7,16 +7,25 @@
 #include "core/cards/CardStore.h"
 #include "core/cards/Schede.h"
 #include "core/transfer/Backup.h"
+#include "core/transfer/Transfer.h"
 #include "ui/transfer/TfrmImporta.h"
 #include "ui/transfer/TransferCommands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QDir>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 using platform::Button;
@@ -24,7 +33,28 @@ using platform::MessageKind;
 
 namespace {
 const QDateTime kWhen(QDate(2026, 12, 10), QTime(16, 30, 5));
+
+QString fixture(const char *name) { return QStringLiteral(VETRINORA_SOURCE_DIR "/tests/data/") + QLatin1String(name); }
+
+// The files this process holds open.
+QStringList openFiles()
+{
+    QStringList files;
+    QDirIterator fds(QStringLiteral("/proc/self/fd"), QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    while (fds.hasNext())
+        files << QFileInfo(fds.next()).symLinkTarget();
+    return files;
 }
+
+// The header texts of a grid's columns.
+QStringList columnTitles(const QTableWidget *grid)
+{
+    QStringList titles;
+    for (int col = 0; col < grid->columnCount(); ++col)
+        titles << grid->horizontalHeaderItem(col)->text();
+    return titles;
+}
+} // namespace
 
 class TestTransfer : public QObject {
     Q_OBJECT
@@ -288,7 +318,8 @@ private slots:
         QTest::addColumn<QString>("report");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("present skipped")
-            << true << QString::fromUtf8("È stata importata 1 scheda.\r\n\r\nSchede già presenti nel catalogo, non importate: 2.")
+            << true << QString::fromUtf8("È stata importata 1 scheda.\r\n\r\nSchede già presenti nel catalogo, non importate: 2.\r\n"
+                                         "- riga 2, Nome set: faro\r\n- riga 4, Nome set: Porto")
             << QStringList{"Faro", "Porto", "Molo"};
         QTest::newRow("all imported")
             << false << QString::fromUtf8("Sono state importate 3 schede.")
@@ -367,6 +398,223 @@ private slots:
         QVERIFY(!ok);
         QVERIFY(services->messages.isEmpty());
         QVERIFY(!QFileInfo::exists(archive));
+    }
+
+    // The import's file dialog opens on every format the import reads.
+    void importFileDialogOffersEveryFormatFirst()
+    {
+        QVERIFY(!commands->importCsv(nullptr, catalogue()));
+        QCOMPARE(services->fileDialogs.size(), 1);
+        QCOMPARE(services->fileDialogs[0].request.title, QStringLiteral("Importa schede da un file CSV"));
+        QCOMPARE(services->fileDialogs[0].request.filters,
+                 (QStringList{"File CSV e fogli di calcolo (*.csv *.txt *.xls *.ods *.xlsx)",
+                              "File CSV o fogli di Vetrinora (*.csv *.txt *.xls)",
+                              "Fogli di calcolo ODS o Excel (*.ods *.xlsx)", "Tutti i file (*)"}));
+        QVERIFY(services->messages.isEmpty());
+    }
+
+    // A sheet large enough that reading its first rows takes a while: the
+    // window's events go on meanwhile, a progress dialog shows how far the
+    // reading has come, and its Annulla stops the reading: nothing is
+    // shown after it, nothing written, and the file is no longer open.
+    void thePreviewIsReadWhileTheWindowAnswers_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("read to its end") << false;
+        QTest::newRow("Annulla") << true;
+    }
+    void thePreviewIsReadWhileTheWindowAnswers()
+    {
+        QFETCH(bool, cancel);
+        const QString ods = elsewhere->filePath(QStringLiteral("grande.ods"));
+        QProcess zip;
+        zip.start(QStringLiteral("python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral(
+                       "import sys, zipfile\n"
+                       "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                       "z.writestr('mimetype', 'application/vnd.oasis.opendocument.spreadsheet')\n"
+                       "n = 'xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                       "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                       "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"'\n"
+                       "cell = '<table:table-cell office:value-type=\"string\"><text:p>%s</text:p></table:table-cell>'\n"
+                       "row = lambda *cells: '<table:table-row>' + ''.join(cell % c for c in cells) + '</table:table-row>'\n"
+                       "body = [row('Nome set', 'Tema', 'Note')]\n"
+                       "body += [row('Set %d' % i, 'Pirati', 'nota ' * 20) for i in range(int(sys.argv[2]))]\n"
+                       "z.writestr('content.xml', '<office:document-content ' + n + '><office:body><office:spreadsheet>"
+                       "<table:table table:name=\"Foglio1\">' + ''.join(body) + '</table:table></office:spreadsheet>"
+                       "</office:body></office:document-content>')\n"
+                       "z.close()\n"),
+                   ods, QStringLiteral("200000")});
+        QVERIFY(zip.waitForFinished(120000));
+        QCOMPARE(zip.exitCode(), 0);
+        const QByteArray before = folder->read(QStringLiteral("Catalogo_BLOKKO.pro"));
+        services->chosenFiles.enqueue(ods);
+
+        QStringList seen;      // the reading's dialog, each time the test's timer found it
+        QList<int> values;     // the dialog's progress then
+        bool previewShown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *preview = qobject_cast<TfrmImporta *>(modal)) {
+                previewShown = true;
+                QCOMPARE(preview->grdAnteprima->rowCount(), 21);
+                preview->btnAnnulla->click();
+                return;
+            }
+            auto *progress = qobject_cast<QProgressDialog *>(modal);
+            if (!progress || !progress->isVisible())
+                return;
+            auto *button = progress->findChild<QPushButton *>();
+            seen << progress->objectName() + QLatin1Char('|') + progress->labelText() + QLatin1Char('|')
+                        + button->text();
+            values << progress->value();
+            if (cancel)
+                button->click();
+        });
+        watch.start(20);
+        QVERIFY(!commands->importCsv(nullptr, catalogue()));
+        watch.stop();
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.first(), QStringLiteral("dlgLettura|Lettura del file in corso...|Annulla"));
+        QVERIFY(std::is_sorted(values.begin(), values.end()));
+        QCOMPARE(previewShown, !cancel);
+        QVERIFY(services->messages.isEmpty());
+        QCOMPARE(folder->read(QStringLiteral("Catalogo_BLOKKO.pro")), before);
+        QVERIFY(!openFiles().contains(ods));
+    }
+
+    // A collector's sheet saved by LibreOffice with a title and a blank row
+    // above its headings: the preview starts at the heading row and says
+    // what is skipped; another heading row is read on request; the import
+    // reports every row and cell left out.
+    void thePreviewFindsTheHeadingRowAndTakesAnother_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ods") << "catalogo_con_titolo.ods";
+        QTest::newRow("csv") << "catalogo_con_titolo.csv";
+    }
+    void thePreviewFindsTheHeadingRowAndTakesAnother()
+    {
+        QFETCH(QString, name);
+        services->chosenFiles.enqueue(fixture(name.toLatin1().constData()));
+        bool ok = false;
+        QVERIFY(withModal([&] { ok = commands->importCsv(nullptr, catalogue()); },
+                          [&](QWidget *w) {
+                              auto *window = qobject_cast<TfrmImporta *>(w);
+                              QVERIFY(window);
+                              auto *grid = window->grdAnteprima;
+                              auto *row = window->findChild<QSpinBox *>(QStringLiteral("spnIntestazione"));
+                              auto *skipped = window->findChild<QLabel *>(QStringLiteral("lblSaltate"));
+                              QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lblRigaIntestazione"))->text(),
+                                       QStringLiteral("Riga di intestazione:"));
+                              QCOMPARE(row->value(), 3);
+                              QCOMPARE(skipped->text(), QString::fromUtf8("Le righe da 1 a 2, sopra l'intestazione, "
+                                                                          "non saranno importate."));
+                              QCOMPARE(columnTitles(grid), (QStringList{"Nome set", "Codice set", "Valore", "In vendita"}));
+                              QCOMPARE(grid->verticalHeaderItem(1)->text(), QStringLiteral("4"));
+                              QCOMPARE(grid->verticalHeaderItem(3)->text(), QStringLiteral("7"));
+                              QCOMPARE(grid->item(1, 0)->text(), QString::fromUtf8("Città sul fiume"));
+                              // The title taken as the heading: one column, nothing above.
+                              row->setValue(1);
+                              QCOMPARE(columnTitles(grid), QStringList{"La mia collezione BLOKKO"});
+                              QCOMPARE(skipped->text(), QString());
+                              QCOMPARE(window->fieldBox(0)->currentText(), QStringLiteral("(non importare)"));
+                              QVERIFY(!window->btnImporta->isEnabled());
+                              // The blank row cannot be the heading: the preview stays as it was.
+                              row->setValue(2);
+                              QCOMPARE(services->texts(),
+                                       QStringList{QString::fromUtf8("Attenzione: la riga 2 del file è vuota e non può "
+                                                                     "essere la riga di intestazione. Sceglierne "
+                                                                     "un'altra.")});
+                              QCOMPARE(services->messages.at(0).kind, MessageKind::Warning);
+                              QCOMPARE(row->value(), 1);
+                              QCOMPARE(columnTitles(grid), QStringList{"La mia collezione BLOKKO"});
+                              services->clear();
+                              row->setValue(3);
+                              QCOMPARE(skipped->text(), QString::fromUtf8("Le righe da 1 a 2, sopra l'intestazione, "
+                                                                          "non saranno importate."));
+                              QCOMPARE(window->fieldBox(3)->currentText(), QStringLiteral("In vendita"));
+                              QVERIFY(window->btnImporta->isEnabled());
+                              window->btnImporta->click();
+                          }));
+        QVERIFY(ok);
+        QCOMPARE(services->texts(),
+                 QStringList{QString::fromUtf8("Sono state importate 3 schede.\r\n\r\n"
+                                               "Righe sopra l'intestazione (riga 3), non importate: 2.\r\n\r\n"
+                                               "Righe senza dati nelle colonne da importare, non importate: 1.\r\n"
+                                               "- riga 8, colonna F: Aggiornato a marzo\r\n\r\n"
+                                               "Righe vuote, saltate: 1.\r\n\r\n"
+                                               "Celle in colonne senza intestazione, non importate: 2.\r\n"
+                                               "- riga 4, colonna F: scatola rovinata\r\n"
+                                               "- riga 7, colonna F: manca una vela")});
+        const CardStore store(catalogue(), Schede::TSchedaSet);
+        QCOMPARE(store.count(), 5);
+        QCOMPARE(store.read(4).text("NomeSet"), QStringLiteral("Nave pirata"));
+    }
+
+    // The preview opens as large as its columns and rows need within the
+    // screen's free area: a wide sheet takes the screen's width, a narrow
+    // one shows every column and row whole without taking more. A size the
+    // user gives the window is the size it opens at next time.
+    void thePreviewOpensAsLargeAsItsColumnsNeed_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::newRow("all 22 fields") << 22;
+        QTest::newRow("two fields") << 2;
+    }
+    void thePreviewOpensAsLargeAsItsColumnsNeed()
+    {
+        QFETCH(int, columns);
+        QStringList headings, cells;
+        for (int i = 0; i < columns; ++i) {
+            headings << Transfer::heading(Schede::TSchedaSet.fields[size_t(i)]);
+            cells << QStringLiteral("testo %1").arg(i);
+        }
+        const QString csv = elsewhere->filePath(QStringLiteral("entrata.csv"));
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write((headings.join(QLatin1Char(';')) + QStringLiteral("\n") + cells.join(QLatin1Char(';'))
+                     + QStringLiteral("\n"))
+                        .toUtf8());
+        }
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        QSize opened;
+        services->chosenFiles.enqueue(csv);
+        QVERIFY(withModal([&] { commands->importCsv(nullptr, catalogue()); },
+                          [&](QWidget *w) {
+                              auto *window = qobject_cast<TfrmImporta *>(w);
+                              QVERIFY(window);
+                              QVERIFY(QTest::qWaitForWindowExposed(window));
+                              QTableWidget *grid = window->grdAnteprima;
+                              opened = window->size();
+                              QVERIFY(free.contains(window->frameGeometry()));
+                              if (columns > 5) {
+                                  QCOMPARE(window->width(), free.width());
+                              } else {
+                                  QVERIFY(window->width() < free.width());
+                                  QVERIFY2(grid->viewport()->width() >= grid->horizontalHeader()->length(),
+                                           qPrintable(QStringLiteral("%1 < %2").arg(grid->viewport()->width())
+                                                          .arg(grid->horizontalHeader()->length())));
+                                  QVERIFY(grid->viewport()->height() >= grid->verticalHeader()->length());
+                              }
+                              for (int col = 0; col < columns; ++col)
+                                  QVERIFY(grid->columnWidth(col) >= window->fieldBox(col)->sizeHint().width());
+                              window->resize(opened + QSize(-40, 60));
+                              window->btnAnnulla->click();
+                          }));
+        QVERIFY(!QSettings(folder->file(QStringLiteral("Collezione.ini")), QSettings::IniFormat)
+                     .value(QStringLiteral("Importazione/Geometria"))
+                     .toByteArray()
+                     .isEmpty());
+        services->chosenFiles.enqueue(csv);
+        QVERIFY(withModal([&] { commands->importCsv(nullptr, catalogue()); },
+                          [&](QWidget *w) {
+                              QCOMPARE(w->size(), opened + QSize(-40, 60));
+                              w->close();
+                          }));
     }
 
     void importOfABadFileWarnsWithoutAPreview()

@@ -603,9 +603,14 @@ QString csvChapter(HelpText &help)
                   u"Premere «"_s + esc(kImportCsv)
                       + u"» e scegliere il file: un file CSV (.csv o .txt), un foglio di "
                         "calcolo di LibreOffice (.ods) o di Excel (.xlsx), oppure un foglio "
-                        "esportato da Vetrinora stesso (.xls)."_s,
-                  u"Si apre la finestra dell'anteprima, descritta qui sotto: controllare a "
-                  "quale campo va ciascuna colonna e premere Importa."_s,
+                        "esportato da Vetrinora stesso (.xls). Il primo filtro della finestra "
+                        "di scelta mostra tutti questi file insieme."_s,
+                  u"Il programma legge le prime righe del file e le schede già nel catalogo; "
+                  "per un file grande compare dopo un attimo una barra di avanzamento, e "
+                  "Annulla interrompe la lettura senza cambiare nulla."_s,
+                  u"Si apre la finestra dell'anteprima, descritta qui sotto: controllare la "
+                  "riga di intestazione e a quale campo va ciascuna colonna, e premere "
+                  "Importa."_s,
                   u"Le schede vengono aggiunte in fondo al catalogo o all'archivio, tutte "
                   "insieme; al termine un messaggio riassume l'importazione."_s},
                  true);
@@ -624,6 +629,22 @@ QString csvChapter(HelpText &help)
         "mostrati: un importo in euro, un numero con il punto delle migliaia o una data "
         "arrivano interi. Si legge il primo foglio; se il file ne ha più d'uno, una casella "
         "in alto nell'anteprima permette di sceglierne un altro."_s);
+    html += sub(u"La riga di intestazione"_s);
+    html += para(
+        u"I fogli preparati a mano hanno spesso un titolo in alto, qualche riga vuota o una "
+        "nota prima della tabella. Il programma prende come intestazione la prima riga in "
+        "cui almeno una cella nomina un campo della scheda («Nome set», «Valore», «Codice "
+        "ID»...), cercandola tra le prime cinquanta righe; se nessuna lo fa, prende la prima "
+        "riga non vuota. Le righe sopra l'intestazione non sono importate e l'anteprima lo "
+        "dice accanto alla casella «Riga di intestazione», che permette di sceglierne "
+        "un'altra: l'anteprima si rilegge da lì. Le righe del resoconto e dell'anteprima "
+        "hanno il numero che hanno nel file (la prima riga del file è la 1)."_s);
+    html += para(
+        u"Una colonna senza intestazione (ad esempio una nota scritta a destra della tabella) "
+        "non è importata: le sue celle non bloccano l'importazione, e il resoconto dice quante "
+        "erano, con la lettera della colonna. Una riga è importata se ha testo in almeno una "
+        "colonna che va in un campo; una riga che ha testo soltanto nelle altre colonne non "
+        "diventa una scheda e il resoconto la elenca."_s);
     html += sub(u"Le colonne e i campi"_s);
     html += para(
         u"L'anteprima mostra le prime righe del file sotto le loro intestazioni. Sopra ogni "
@@ -634,7 +655,8 @@ QString csvChapter(HelpText &help)
         "scegliendo un altro campo nella casella; «(non importare)» lascia fuori la colonna. "
         "Un campo è riempito dalla prima colonna che lo nomina. Il pulsante Importa è attivo "
         "quando almeno una colonna va in un campo; Annulla chiude l'anteprima senza "
-        "importare nulla."_s);
+        "importare nulla. La finestra si apre grande quanto le servono le colonne, entro lo "
+        "schermo, e alla volta successiva riprende la dimensione che le si è data."_s);
     html += sub(u"Che cosa viene tagliato"_s);
     html += para(
         u"Ogni cella è registrata come la registrerebbe la scheda se la si scrivesse a mano: "
@@ -666,14 +688,17 @@ QString csvChapter(HelpText &help)
     html += csvColumns(Schede::TSchedaMOC, u"Colonna (archivio di MOC)"_s);
     html += sub(u"Il resoconto"_s);
     html += para(
-        u"Al termine un messaggio dice quante schede sono state importate e, se ce ne sono, "
-        "elenca le celle tagliate e i valori non riconosciuti, ciascuno con la riga del file "
-        "(la riga delle intestazioni è la 1), l'intestazione della colonna e il testo letto; "
-        "dopo duecento voci dice quante altre ce ne sono. Le schede si correggono poi una per "
-        "una, aprendole dalla finestra Collezione."_s);
+        u"Al termine un messaggio dice quante schede sono state importate e dice di ogni riga "
+        "del file che non è diventata una scheda perché no: le righe sopra l'intestazione, le "
+        "schede già presenti, le righe senza dati nelle colonne da importare, le righe vuote. "
+        "Elenca poi le celle delle colonne senza intestazione, le celle tagliate e i valori "
+        "non riconosciuti, ciascuno con la riga del file (la prima riga del file è la 1), "
+        "l'intestazione della colonna e il testo letto; dopo duecento voci dice quante altre "
+        "ce ne sono. Le schede si correggono poi una per una, aprendole dalla finestra "
+        "Collezione."_s);
     html += para(
-        u"L'importazione è tutta o niente: se il file contiene un errore (una riga con un "
-        "numero di colonne diverso dall'intestazione, virgolette non chiuse), se il disco si "
+        u"L'importazione è tutta o niente: se il file contiene un errore (virgolette non "
+        "chiuse, una cella troppo lunga), se il disco si "
         "riempie o se si preme Annulla sulla barra di avanzamento, il catalogo resta "
         "esattamente com'era e non viene aggiunta nessuna scheda. Un file molto grande è "
         "letto a blocchi, con la barra di avanzamento. Esportare un catalogo in CSV e "
@@ -1211,13 +1236,11 @@ QList<Message> messages()
                     u"Il file ha la riga delle intestazioni ma nessuna riga di dati (o soltanto "
                     "righe vuote)."_s,
                     u"Controllare di aver salvato il foglio giusto."_s}
-         << Message{Messages::raggedRow(u"%1"_s, u"%2"_s, u"%3"_s),
-                    importing,
-                    u"Una riga ha più o meno celle dell'intestazione, di solito per un "
-                    "separatore in più o in meno scritto a mano."_s,
-                    u"Correggere la riga indicata nel foglio di calcolo o in un editor di testo "
-                    "e importare di nuovo."_s,
-                    {u"numero della riga"_s, u"numero"_s, u"numero"_s}}
+         << Message{Messages::emptyHeadingRow(u"%1"_s), u"Anteprima dell'importazione, casella Riga di intestazione"_s,
+                    u"La riga scelta come intestazione non ha nessuna cella scritta."_s,
+                    u"Scegliere la riga in cui sono scritti i nomi delle colonne; l'anteprima resta "
+                    "com'era."_s,
+                    {u"numero della riga"_s}}
          << Message{Messages::badCsv(u"%1"_s), importing,
                     u"Una cella comincia con le virgolette e non le chiude, o ha virgolette in "
                     "mezzo al testo non raddoppiate."_s,
@@ -1265,13 +1288,44 @@ QList<Message> messages()
          << Message{Messages::importCancelled(),
                     importing, u"È stato premuto Annulla sulla barra di avanzamento."_s,
                     u"Nulla: il catalogo è com'era."_s}
-         << Message{Messages::skippedCards(u"%1"_s), importing,
-                    u"Una riga del resoconto: con «Salta le schede già presenti» segnata, le "
+         << Message{Messages::skippedCards(u"%1"_s) + u"\r\n"_s
+                        + Messages::reportCell(u"%2"_s, u"%3"_s, u"%4"_s),
+                    importing,
+                    u"Una parte del resoconto: con «Salta le schede già presenti» segnata, le "
                     "righe del file che corrispondono a schede già nel catalogo non sono state "
-                    "importate."_s,
+                    "importate; ciascuna è elencata con il nome della scheda."_s,
                     u"Nulla; per importarle comunque, togliere il segno nell'anteprima e "
                     "importare di nuovo."_s,
-                    {u"numero"_s}}
+                    {u"numero"_s, u"riga"_s, u"colonna"_s, u"nome"_s}}
+         << Message{Messages::rowsAboveHeading(u"%1"_s, u"%2"_s), importing,
+                    u"Una riga del resoconto: la riga di intestazione non è la prima del file "
+                    "(sopra c'erano un titolo, note o righe vuote) e le righe sopra di essa non "
+                    "sono state importate."_s,
+                    u"Nulla, se l'intestazione è quella giusta; altrimenti sceglierne un'altra "
+                    "nell'anteprima e importare di nuovo."_s,
+                    {u"numero della riga"_s, u"numero"_s}}
+         << Message{Messages::rowsWithoutData(u"%1"_s) + u"\r\n"_s
+                        + Messages::reportCell(u"%2"_s, u"%3"_s, u"%4"_s),
+                    importing,
+                    u"Una parte del resoconto: righe che hanno testo soltanto in colonne non "
+                    "importate (ad esempio un totale o una nota in fondo al foglio), ciascuna "
+                    "con la prima cella che ha testo. Non ne è stata fatta nessuna scheda."_s,
+                    u"Se erano schede, scegliere nell'anteprima il campo delle colonne che le "
+                    "contengono e importare di nuovo quelle righe."_s,
+                    {u"numero"_s, u"riga"_s, u"colonna"_s, u"testo"_s}}
+         << Message{Messages::blankRows(u"%1"_s), importing,
+                    u"Una riga del resoconto: righe del tutto vuote sotto l'intestazione, "
+                    "saltate."_s,
+                    u"Nulla."_s, {u"numero"_s}}
+         << Message{Messages::unheadedCells(u"%1"_s) + u"\r\n"_s
+                        + Messages::reportCell(u"%2"_s, u"%3"_s, u"%4"_s),
+                    importing,
+                    u"Una parte del resoconto: celle scritte in colonne che non hanno "
+                    "intestazione (una nota a destra della tabella), nominate con la lettera "
+                    "della colonna; il loro testo non è entrato nelle schede."_s,
+                    u"Se servono, dare un'intestazione alla colonna nel foglio di calcolo, o "
+                    "copiare il testo a mano nelle schede."_s,
+                    {u"numero"_s, u"riga"_s, u"colonna"_s, u"testo"_s}}
          << Message{Transfer::notSheetMessage(), importing,
                     u"Il file è un file zip ma non un foglio .ods o .xlsx leggibile: è "
                     "danneggiato, incompleto o di un altro tipo."_s,

@@ -370,11 +370,11 @@ QString excelExportCancelled()
     return QStringLiteral("L'esportazione è stata annullata: il file Excel non è stato scritto.");
 }
 
-QString raggedRow(const QString &row, const QString &cells, const QString &headings)
+QString emptyHeadingRow(const QString &row)
 {
-    return QStringLiteral("Attenzione: la riga %1 del file ha %2 colonne, mentre l'intestazione ne "
-                          "ha %3. Non è stata importata nessuna scheda.")
-        .arg(row, cells, headings);
+    return QStringLiteral("Attenzione: la riga %1 del file è vuota e non può essere la riga di "
+                          "intestazione. Sceglierne un'altra.")
+        .arg(row);
 }
 
 QString badCsv(const QString &row)
@@ -487,6 +487,26 @@ QString skippedCards(const QString &count)
     return QStringLiteral("Schede già presenti nel catalogo, non importate: %1.").arg(count);
 }
 
+QString rowsAboveHeading(const QString &headingRow, const QString &count)
+{
+    return QStringLiteral("Righe sopra l'intestazione (riga %1), non importate: %2.").arg(headingRow, count);
+}
+
+QString rowsWithoutData(const QString &count)
+{
+    return QStringLiteral("Righe senza dati nelle colonne da importare, non importate: %1.").arg(count);
+}
+
+QString blankRows(const QString &count)
+{
+    return QStringLiteral("Righe vuote, saltate: %1.").arg(count);
+}
+
+QString unheadedCells(const QString &count)
+{
+    return QStringLiteral("Celle in colonne senza intestazione, non importate: %1.").arg(count);
+}
+
 QString cutCells(const QString &count)
 {
     return QStringLiteral("Celle troncate alla lunghezza massima del campo: %1.").arg(count);
@@ -572,14 +592,15 @@ QStringList all()
 
         oneCardExportedToCsv(), cardsExportedToCsv(p1), Transfer::exportFailedMessage(),
         csvExportCancelled(), Transfer::unreadableFileMessage(), Transfer::emptyFileMessage(),
-        Transfer::notTextMessage(), Transfer::headingOnlyMessage(), raggedRow(p1, p2, p3),
+        Transfer::notTextMessage(), Transfer::headingOnlyMessage(), emptyHeadingRow(p1),
         badCsv(p1), longCell(p1), sheetRowsLimit(p1), sheetColumnsLimit(p1, p2), sheetCellLimit(p1, p2),
         sheetRowTooLarge(p1, p2), sharedStringsTooLarge(p1), sharedStringMissing(p1, p2, p3),
         sheetEntities(p1), sheetPartTwice(p1), sheetPartTooLarge(p1), sheetProtected(),
         importOutOfMemory(), Transfer::nothingMappedMessage(), oneCardImported(),
         cardsImported(p1), cutCells(p1), unreadableValues(p1), replacedInImport(p1),
         reportCell(p1, p2, p3), Transfer::readAsWindows1252Message(), importCancelled(),
-        skippedCards(p1), Transfer::notSheetMessage(),
+        skippedCards(p1), rowsAboveHeading(p1, p2), rowsWithoutData(p1), blankRows(p1),
+        unheadedCells(p1), Transfer::notSheetMessage(),
         oneCardExportedToExcel(), cardsExportedToExcel(p1), Transfer::xlsxFailedMessage(),
         excelExportCancelled(), Transfer::moduleMissingMessage(),
     };

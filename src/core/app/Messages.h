@@ -104,7 +104,7 @@ QString csvExportCancelled();
 QString oneCardExportedToExcel();
 QString cardsExportedToExcel(const QString &count);
 QString excelExportCancelled();
-QString raggedRow(const QString &row, const QString &cells, const QString &headings);
+QString emptyHeadingRow(const QString &row);
 QString badCsv(const QString &row);
 QString longCell(const QString &row);
 // Spreadsheets read in: `sheet` is the sheet's name (a CSV file's name).
@@ -123,7 +123,11 @@ QString importOutOfMemory();
 // one line for each cell it names.
 QString oneCardImported();
 QString cardsImported(const QString &count);
+QString rowsAboveHeading(const QString &headingRow, const QString &count);
 QString skippedCards(const QString &count);
+QString rowsWithoutData(const QString &count);
+QString blankRows(const QString &count);
+QString unheadedCells(const QString &count);
 QString cutCells(const QString &count);
 QString unreadableValues(const QString &count);
 QString replacedInImport(const QString &count);

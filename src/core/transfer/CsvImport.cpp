@@ -2,6 +2,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/Text.h"
+#include "core/cards/Schede.h"
 #include "core/cards/Windows1252.h"
 #include "core/editing/Money.h"
 #include "core/editing/WrittenAmount.h"
@@ -11,6 +12,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <new>
 #include <optional>
@@ -29,6 +31,105 @@ bool allEmpty(const QStringList &row)
     }
     return true;
 }
+
+// Whether a cell of the row names a field of a set or MOC card.
+bool namesFields(const QStringList &row)
+{
+    for (const QString &cell : row) {
+        if (Text::trimmed(cell).isEmpty())
+            continue;
+        if (fieldForHeading(Schede::TSchedaSet, cell) >= 0 || fieldForHeading(Schede::TSchedaMOC, cell) >= 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether the row has text in a column that `mapping` imports (of the
+// `width` columns under a heading).
+bool holdsData(const QStringList &row, const Mapping &mapping, qsizetype width)
+{
+    for (qsizetype col = 0; col < row.size() && col < mapping.size() && col < width; ++col)
+        if (mapping.at(col) >= 0 && !Text::trimmed(row.at(col)).isEmpty())
+            return true;
+    return false;
+}
+
+// The heading row of a source, and the rows read below it while it was
+// looked for.
+struct Heading {
+    QStringList cells;  // empty cells at the end left out
+    qint64 row = 0;     // its number, the first row of the file being 1
+    bool namesFields = true;
+    std::deque<QStringList> below;
+};
+
+// Reads the first rows of `source` and takes row `wanted` (from 1), or,
+// with 0, the row found as kHeadingSearch says.
+Heading findHeading(RowSource &source, qint64 wanted, Reading *reading)
+{
+    std::deque<QStringList> rows;
+    QStringList row;
+    const qint64 looked = std::max<qint64>(wanted, kHeadingSearch);
+    while (qint64(rows.size()) < looked && source.next(row)) {
+        rows.push_back(std::move(row));
+        if (reading) {
+            reading->check();
+            if (source.size() > 0)
+                reading->permille = int(std::min(source.position(), source.size()) * 500 / source.size());
+        }
+    }
+    Heading h;
+    qint64 at = -1;
+    if (wanted > 0) {
+        at = wanted - 1;
+    } else {
+        for (qint64 i = 0; i < qint64(rows.size()) && at < 0; ++i)
+            if (namesFields(rows[size_t(i)]))
+                at = i;
+        if (at < 0) {
+            h.namesFields = false;
+            for (qint64 i = 0; i < qint64(rows.size()) && at < 0; ++i)
+                if (!allEmpty(rows[size_t(i)]))
+                    at = i;
+        }
+    }
+    if (at < 0)
+        throw Error(emptyFileMessage());
+    if (at >= qint64(rows.size()))
+        throw Error(headingOnlyMessage());
+    if (allEmpty(rows[size_t(at)]))
+        throw Error(Messages::emptyHeadingRow(QString::number(at + 1)));
+    h.row = at + 1;
+    h.cells = std::move(rows[size_t(at)]);
+    while (!h.cells.isEmpty() && Text::trimmed(h.cells.last()).isEmpty())
+        h.cells.removeLast();
+    rows.erase(rows.begin(), rows.begin() + at + 1);
+    h.below = std::move(rows);
+    return h;
+}
+
+// The rows read below the heading row while it was looked for, then the
+// rest of the source.
+class RowsBelow : public RowSource {
+public:
+    RowsBelow(RowSource &source, std::deque<QStringList> read) : source_(source), read_(std::move(read)) {}
+    bool next(QStringList &row) override
+    {
+        if (read_.empty())
+            return source_.next(row);
+        row = std::move(read_.front());
+        read_.pop_front();
+        return true;
+    }
+    qint64 position() const override { return source_.position(); }
+    qint64 size() const override { return source_.size(); }
+    QString encoding() const override { return source_.encoding(); }
+    QChar separator() const override { return source_.separator(); }
+
+private:
+    RowSource &source_;
+    std::deque<QStringList> read_;
+};
 
 // A cell's text as one line: each line break becomes a blank.
 QString oneLine(const QString &cell)
@@ -155,9 +256,22 @@ QString headingOnlyMessage()
                           "Non è stata importata nessuna scheda.");
 }
 
-QString raggedRowMessage(qint64 row, qsizetype cells, qsizetype headings)
+void Reading::check() const
 {
-    return Messages::raggedRow(QString::number(row), QString::number(cells), QString::number(headings));
+    if (cancelled.load(std::memory_order_relaxed))
+        throw Cancelled{};
+}
+
+QString columnName(const QStringList &headings, qsizetype column)
+{
+    const QString heading = Text::trim(headings.value(column));
+    if (!heading.isEmpty())
+        return heading;
+    // A, B ... Z, AA, AB ...
+    QString letters;
+    for (qsizetype n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + char16_t((n - 1) % 26)));
+    return QStringLiteral("colonna ") + letters;
 }
 
 QString nothingMappedMessage()
@@ -225,26 +339,32 @@ Converted convert(const FieldDef &field, const QString &cell)
     return c;
 }
 
-static Preview previewAs(const QString &path, int rows, int sheet, bool windows1252)
+static Preview previewAs(const QString &path, int rows, int sheet, qint64 headingRow, Reading *reading,
+                         bool windows1252)
 {
     std::unique_ptr<RowSource> source = openRows(path, sheet, windows1252);
+    if (reading)
+        reading->check();
     Preview p;
     if (source->encoding() == QLatin1String("ODS") || source->encoding() == QLatin1String("XLSX"))
         p.sheets = sheetNames(path);
     p.sheet = sheet;
     p.encoding = source->encoding();
     p.separator = source->separator();
+    Heading heading = findHeading(*source, headingRow, reading);
+    p.headings = heading.cells;
+    p.headingRow = heading.row;
+    p.headingNamesFields = heading.namesFields;
+    RowsBelow below(*source, std::move(heading.below));
     QStringList row;
-    if (!source->next(row))
-        throw Error(emptyFileMessage());
-    p.headings = row;
-    qint64 number = 1;
-    while (source->next(row)) {
+    qint64 number = heading.row;
+    while (below.next(row)) {
         ++number;
+        if (reading)
+            reading->check();
+        row.resize(p.headings.size());
         if (allEmpty(row))
             continue;
-        if (row.size() != p.headings.size())
-            throw Error(raggedRowMessage(number, row.size(), p.headings.size()));
         if (p.rows.size() == rows) {
             p.moreRows = true;
             break;
@@ -252,12 +372,13 @@ static Preview previewAs(const QString &path, int rows, int sheet, bool windows1
         p.rows.append(row);
         p.rowNumbers.append(number);
     }
+    p.rowsLookedAt = number;
     if (p.rows.isEmpty())
         throw Error(headingOnlyMessage());
     return p;
 }
 
-PresentCards::PresentCards(const CardStore &store)
+PresentCards::PresentCards(const CardStore &store, Reading *reading)
 {
     const RecordLayout &layout = store.layout();
     Record card(layout);
@@ -266,10 +387,19 @@ PresentCards::PresentCards(const CardStore &store)
     if (!code || !name || !QFileInfo::exists(store.path()))
         return;
     try {
-        store.scan([&](const char *record, qint64) {
-            keys_.insert(matchKey(Record::textAt(record, *code)) + QChar(0x1F)
-                         + matchKey(Record::textAt(record, *name)));
-        });
+        std::atomic<qint64> read = 0;
+        qint64 count = 0;
+        const bool whole = store.scanParts(
+            1,
+            [&](int, const char *record, qint64 index) {
+                keys_.insert(matchKey(Record::textAt(record, *code)) + QChar(0x1F)
+                             + matchKey(Record::textAt(record, *name)));
+                if (reading && count > 0 && index % 1024 == 0)
+                    reading->permille = int(500 + index * 500 / count);
+            },
+            [](int) {}, [&](qint64 cards) { count = cards; }, reading ? &reading->cancelled : nullptr, &read);
+        if (!whole)
+            throw Cancelled{};
     } catch (const CardStore::Failure &e) {
         throw Error(QString::fromUtf8(e.what()));
     }
@@ -318,9 +448,28 @@ static ImportReport importAs(const QString &path, const Mapping &mapping, const 
     if (options.skipPresent)
         present.emplace(store);
     std::unique_ptr<RowSource> source = openRows(path, options.sheet, windows1252);
-    QStringList headings;
-    if (!source->next(headings))
-        throw Error(emptyFileMessage());
+    Heading heading = findHeading(*source, options.headingRow, nullptr);
+    const QStringList &headings = heading.cells;
+    // Each column's name in the report; the columns without a heading that
+    // nothing fills, whose cells are left out.
+    QStringList columns;
+    QList<qsizetype> unheaded;
+    for (qsizetype col = 0; col < headings.size(); ++col) {
+        columns.append(columnName(headings, col));
+        if (Text::trimmed(headings.at(col)).isEmpty() && mapping.value(col, -1) < 0)
+            unheaded.append(col);
+    }
+    // A card left out as present is named in the report by its name, or
+    // else by the first column imported (there is one: a row with nothing
+    // to import never gets that far).
+    const auto isName = [&](qsizetype col) {
+        const QString field = layout.fields[size_t(mapping.at(col))].fieldName();
+        return field == QLatin1String("NomeSet") || field == QLatin1String("NomeProgetto");
+    };
+    qsizetype namedBy = -1;
+    for (qsizetype col = 0; col < mapping.size() && col < headings.size(); ++col)
+        if (mapping.at(col) >= 0 && (namedBy < 0 || (isName(col) && !isName(namedBy))))
+            namedBy = col;
 
     // What a new card holds before any cell is stored: as the editor
     // clears itself for a new card.
@@ -330,53 +479,74 @@ static ImportReport importAs(const QString &path, const Mapping &mapping, const 
 
     ImportReport report;
     report.readAsWindows1252 = windows1252;
+    report.headingRow = heading.row;
     try {
-        RowReader rows(*source, 1);
+        RowsBelow below(*source, std::move(heading.below));
+        RowReader rows(below, heading.row);
         store.appendAll([&](const std::function<void(const Record &)> &put) {
             QStringList row;
             Record card(layout);
-            qint64 number = 1;
+            qint64 number = report.headingRow;
             qint64 position = 0;
             qint64 size = 0;
             while (rows.next(row, position, size)) {
                 ++number;
                 if (progress && (number % kProgressEvery) == 0 && !progress(position, size))
                     throw Cancelled{};
-                if (allEmpty(row))
+                if (allEmpty(row)) {
+                    ++report.blankRows;
                     continue;
-                if (row.size() != headings.size())
-                    throw Error(raggedRowMessage(number, row.size(), headings.size()));
+                }
                 // Into the card's own bytes: no new buffer for every row.
                 std::copy_n(blank.bytes().constData(), blank.bytes().size(), card.bytes().data());
                 if (const auto fixed = options.corrections.constFind(number); fixed != options.corrections.cend()) {
-                    for (auto c = fixed->cbegin(); c != fixed->cend(); ++c)
-                        if (c.key() >= 0 && c.key() < row.size())
-                            row[c.key()] = c.value();
+                    for (auto c = fixed->cbegin(); c != fixed->cend(); ++c) {
+                        if (c.key() < 0 || c.key() >= headings.size())
+                            continue;
+                        if (c.key() >= row.size())
+                            row.resize(c.key() + 1);
+                        row[c.key()] = c.value();
+                    }
                 }
-                for (qsizetype col = 0; col < row.size() && col < mapping.size(); ++col) {
+                if (!holdsData(row, mapping, headings.size())) {
+                    for (qsizetype col = 0; col < row.size(); ++col) {
+                        if (!Text::trimmed(row.at(col)).isEmpty()) {
+                            note(report.withoutData, report.withoutDataCount, number, columnName(headings, col),
+                                 row.at(col));
+                            break;
+                        }
+                    }
+                    continue;
+                }
+                for (const qsizetype col : unheaded)
+                    if (col < row.size() && !Text::trimmed(row.at(col)).isEmpty())
+                        note(report.unheaded, report.unheadedCount, number, columns.at(col), row.at(col));
+                for (qsizetype col = headings.size(); col < row.size(); ++col)
+                    if (!Text::trimmed(row.at(col)).isEmpty())
+                        note(report.unheaded, report.unheadedCount, number, columnName(headings, col), row.at(col));
+                for (qsizetype col = 0; col < row.size() && col < mapping.size() && col < headings.size(); ++col) {
                     const int f = mapping.at(col);
                     if (f < 0)
                         continue;
                     const FieldDef &field = layout.fields[size_t(f)];
                     const Converted c = convert(field, row.at(col));
                     if (c.cut)
-                        note(report.cut, report.cutCount, number, headings.value(col), row.at(col));
+                        note(report.cut, report.cutCount, number, columns.at(col), row.at(col));
                     if (c.unreadable)
-                        note(report.unreadable, report.unreadableCount, number, headings.value(col),
-                             row.at(col));
+                        note(report.unreadable, report.unreadableCount, number, columns.at(col), row.at(col));
                     if (!c.replaced.isEmpty())
-                        note(report.replaced, report.replacedCount, number, headings.value(col),
-                             c.replaced);
+                        note(report.replaced, report.replacedCount, number, columns.at(col), c.replaced);
                     card.setText(field, c.text);
                 }
                 if (present && present->contains(card)) {
-                    ++report.skipped;
+                    note(report.present, report.skipped, number, columns.at(namedBy),
+                         card.text(layout.fields[size_t(mapping.at(namedBy))]));
                     continue;
                 }
                 put(card);
                 ++report.imported;
             }
-            if (report.imported == 0 && report.skipped == 0)
+            if (report.imported == 0 && report.skipped == 0 && report.withoutDataCount == 0)
                 throw Error(headingOnlyMessage());
         });
     } catch (const CardStore::Failure &e) {
@@ -389,13 +559,13 @@ static ImportReport importAs(const QString &path, const Mapping &mapping, const 
     return report;
 }
 
-Preview preview(const QString &path, int rows, int sheet)
+Preview preview(const QString &path, int rows, int sheet, qint64 headingRow, Reading *reading)
 {
     try {
         try {
-            return previewAs(path, rows, sheet, false);
+            return previewAs(path, rows, sheet, headingRow, reading, false);
         } catch (const NotUtf8 &) {
-            return previewAs(path, rows, sheet, true);
+            return previewAs(path, rows, sheet, headingRow, reading, true);
         }
     } catch (const std::bad_alloc &) {
         throw Error(Messages::importOutOfMemory());
@@ -443,8 +613,15 @@ QString reportText(const ImportReport &report)
     };
     if (report.readAsWindows1252)
         text += QStringLiteral("\r\n\r\n") + readAsWindows1252Message();
-    if (report.skipped > 0)
-        text += QStringLiteral("\r\n\r\n") + Messages::skippedCards(QString::number(report.skipped));
+    if (report.headingRow > 1)
+        text += QStringLiteral("\r\n\r\n")
+                + Messages::rowsAboveHeading(QString::number(report.headingRow),
+                                             QString::number(report.headingRow - 1));
+    list(&Messages::skippedCards, report.present, report.skipped);
+    list(&Messages::rowsWithoutData, report.withoutData, report.withoutDataCount);
+    if (report.blankRows > 0)
+        text += QStringLiteral("\r\n\r\n") + Messages::blankRows(QString::number(report.blankRows));
+    list(&Messages::unheadedCells, report.unheaded, report.unheadedCount);
     list(&Messages::cutCells, report.cut, report.cutCount);
     list(&Messages::unreadableValues, report.unreadable, report.unreadableCount);
     list(&Messages::replacedInImport, report.replaced, report.replacedCount);

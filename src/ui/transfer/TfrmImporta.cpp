@@ -2,8 +2,10 @@
 
 #include "ui/base/Widgets.h"
 
+#include "core/app/ProgramFolder.h"
 #include "core/transfer/Transfer.h"
 #include "ui/platform/Platform.h"
+#include "ui/transfer/BackgroundReading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,20 +14,37 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+QString settingsPath() { return ProgramFolder::file(QStringLiteral("Collezione.ini")); }
+
+const QString kReadingLabel = QStringLiteral("Lettura del file in corso...");
+
+// No column wider than this when the window opens: a long note keeps its
+// tooltip and the other columns stay in view.
+constexpr int kWidestColumn = 320;
+// Nor a window narrower than this: its texts would wrap line after line.
+constexpr int kNarrowest = 640;
+
+} // namespace
+
 TfrmImporta::TfrmImporta(const RecordLayout &layout, const Transfer::Preview &preview,
                          const QString &target, QWidget *parent,
-                         const Transfer::PresentCards *present,
-                         std::function<Transfer::Preview(int sheet)> reload)
+                         const Transfer::PresentCards *present, Reload reload)
     : QDialog(parent), layout_(layout), target_(target), preview_(preview), present_(present),
       reload_(std::move(reload))
 {
     setObjectName(QStringLiteral("frmImporta"));
     setWindowTitle(QStringLiteral(" Vetrinora - Importazione schede da CSV"));
-    resize(900, 560);
 
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
@@ -37,16 +56,24 @@ TfrmImporta::TfrmImporta(const RecordLayout &layout, const Transfer::Preview &pr
     cmbFoglio->setCurrentIndex(preview.sheet);
     cmbFoglio->setVisible(preview.sheets.size() > 1);
     connect(cmbFoglio, &QComboBox::activated, this, [this](int sheet) {
-        if (!reload_ || sheet == preview_.sheet)
-            return;
-        try {
-            preview_ = reload_(sheet);
-            fill();
-        } catch (const Transfer::Error &e) {
-            platform::warning(this, e.message());
-            cmbFoglio->setCurrentIndex(preview_.sheet);
-        }
+        if (sheet != preview_.sheet)
+            readAgain(sheet, 0);
     });
+
+    lblRigaIntestazione = new QLabel(QStringLiteral("Riga di intestazione:"), this);
+    lblRigaIntestazione->setObjectName(QStringLiteral("lblRigaIntestazione"));
+    spnIntestazione = new QSpinBox(this);
+    spnIntestazione->setObjectName(QStringLiteral("spnIntestazione"));
+    spnIntestazione->setKeyboardTracking(false);
+    spnIntestazione->setEnabled(bool(reload_));
+    lblRigaIntestazione->setBuddy(spnIntestazione);
+    connect(spnIntestazione, &QSpinBox::valueChanged, this, [this](int row) {
+        if (row != preview_.headingRow)
+            readAgain(preview_.sheet, row);
+    });
+    lblSaltate = new QLabel(this);
+    lblSaltate->setObjectName(QStringLiteral("lblSaltate"));
+    lblSaltate->setWordWrap(true);
 
     grdAnteprima = new QTableWidget(this);
     grdAnteprima->setObjectName(QStringLiteral("grdAnteprima"));
@@ -78,6 +105,10 @@ TfrmImporta::TfrmImporta(const RecordLayout &layout, const Transfer::Preview &pr
     auto *top = new QHBoxLayout;
     top->addWidget(lblInfo, 1);
     top->addWidget(cmbFoglio);
+    auto *headingLine = new QHBoxLayout;
+    headingLine->addWidget(lblRigaIntestazione);
+    headingLine->addWidget(spnIntestazione);
+    headingLine->addWidget(lblSaltate, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblLegenda, 1);
     buttons->addWidget(chkSaltaPresenti);
@@ -85,9 +116,109 @@ TfrmImporta::TfrmImporta(const RecordLayout &layout, const Transfer::Preview &pr
     buttons->addWidget(btnAnnulla);
     auto *layoutBox = new QVBoxLayout(this);
     layoutBox->addLayout(top);
+    layoutBox->addLayout(headingLine);
     layoutBox->addWidget(grdAnteprima, 1);
     layoutBox->addLayout(buttons);
     fill();
+
+    // What the settings hold is checked by Qt: a geometry that does not
+    // read, or lies off every screen, is not used.
+    const QSettings settings(settingsPath(), QSettings::IniFormat);
+    if (!restoreGeometry(settings.value(geometryKey()).toByteArray()))
+        fitToContent();
+    // The window opens in its grid, whatever stands above it.
+    grdAnteprima->setFocus();
+}
+
+QString TfrmImporta::geometryKey() { return QStringLiteral("Importazione/Geometria"); }
+
+void TfrmImporta::done(int result)
+{
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(geometryKey(), saveGeometry());
+    QDialog::done(result);
+}
+
+void TfrmImporta::fitToContent()
+{
+    ensurePolished();
+    grdAnteprima->resizeColumnsToContents();
+    QHeaderView *columns = grdAnteprima->horizontalHeader();
+    int width = grdAnteprima->verticalHeader()->sizeHint().width() + 2 * grdAnteprima->frameWidth();
+    for (int col = 0; col < grdAnteprima->columnCount(); ++col) {
+        if (columns->sectionSize(col) > kWidestColumn)
+            columns->resizeSection(col, kWidestColumn);
+        width += columns->sectionSize(col);
+    }
+    grdAnteprima->resizeRowsToContents();
+    int height = columns->sizeHint().height() + 2 * grdAnteprima->frameWidth();
+    for (int row = 0; row < grdAnteprima->rowCount(); ++row)
+        height += grdAnteprima->rowHeight(row);
+    // The screen less the window's title bar, which the desktop adds.
+    const QSize screenArea = (parentWidget() ? parentWidget()->screen() : screen())->availableGeometry().size()
+                             - QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QMargins margins = layout()->contentsMargins();
+    // A grid cut by the screen's width gets its scroll bar.
+    width = std::max(width + margins.left() + margins.right(), kNarrowest);
+    if (width > screenArea.width()) {
+        width = screenArea.width();
+        height += grdAnteprima->horizontalScrollBar()->sizeHint().height();
+    }
+    width = std::max(width, layout()->totalMinimumSize().width());
+    // What the rest of the window takes at that width: the texts above and
+    // below the grid wrap.
+    const int whole = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                    : layout()->totalSizeHint().height();
+    height += whole - grdAnteprima->sizeHint().height();
+    if (height > screenArea.height()) {
+        height = screenArea.height();
+        width = std::min(width + grdAnteprima->verticalScrollBar()->sizeHint().width(), screenArea.width());
+    }
+    resize(width, height);
+}
+
+bool TfrmImporta::readAgain(int sheet, qint64 headingRow)
+{
+    const auto restore = [this] {
+        const QSignalBlocker sheets(cmbFoglio);
+        const QSignalBlocker rows(spnIntestazione);
+        cmbFoglio->setCurrentIndex(preview_.sheet);
+        spnIntestazione->setValue(int(preview_.headingRow));
+    };
+    if (!reload_) {
+        restore();
+        return false;
+    }
+    try {
+        Transfer::Preview read;
+        if (!readInBackground(this, kReadingLabel,
+                              [&](Transfer::Reading &reading) { read = reload_(sheet, headingRow, reading); })) {
+            restore();
+            return false;
+        }
+        preview_ = std::move(read);
+        fill();
+        return true;
+    } catch (const Transfer::Error &e) {
+        platform::warning(this, e.message());
+        restore();
+        return false;
+    }
+}
+
+QString TfrmImporta::skippedText() const
+{
+    const Transfer::Preview &p = preview_;
+    QString text;
+    if (!p.headingNamesFields)
+        text = QStringLiteral("Nessuna delle prime righe nomina un campo della scheda: come intestazione "
+                              "è presa la prima riga non vuota. ");
+    if (p.headingRow == 2)
+        text += QStringLiteral("La riga 1, sopra l'intestazione, non sarà importata.");
+    else if (p.headingRow > 2)
+        text += QStringLiteral("Le righe da 1 a %1, sopra l'intestazione, non saranno importate.")
+                    .arg(p.headingRow - 1);
+    return text.trimmed();
 }
 
 QString TfrmImporta::info() const
@@ -113,10 +244,24 @@ void TfrmImporta::fill()
 {
     const QSignalBlocker blocker(grdAnteprima);
     lblInfo->setText(info());
+    lblSaltate->setText(skippedText());
+    {
+        const QSignalBlocker rows(spnIntestazione);
+        const qint64 last = preview_.rowNumbers.isEmpty() ? preview_.headingRow : preview_.rowNumbers.last();
+        spnIntestazione->setRange(1, int(std::min<qint64>(std::max(last, preview_.headingRow), 1 << 30)));
+        spnIntestazione->setValue(int(preview_.headingRow));
+    }
+    {
+        const QSignalBlocker sheets(cmbFoglio);
+        cmbFoglio->setCurrentIndex(preview_.sheet);
+    }
     grdAnteprima->clear();
     grdAnteprima->setRowCount(int(preview_.rows.size()) + 1);
     grdAnteprima->setColumnCount(int(preview_.headings.size()));
-    grdAnteprima->setHorizontalHeaderLabels(preview_.headings);
+    QStringList columns;
+    for (qsizetype col = 0; col < preview_.headings.size(); ++col)
+        columns.append(Transfer::columnName(preview_.headings, col));
+    grdAnteprima->setHorizontalHeaderLabels(columns);
     QStringList rowLabels{QStringLiteral("Campo")};
     for (int row = 0; row < preview_.rows.size(); ++row)
         rowLabels.append(QString::number(preview_.rowNumbers.value(row, row + 2)));
@@ -153,6 +298,7 @@ Transfer::ImportOptions TfrmImporta::options() const
 {
     Transfer::ImportOptions o;
     o.sheet = preview_.sheet;
+    o.headingRow = preview_.headingRow;
     o.skipPresent = chkSaltaPresenti->isChecked();
     for (int row = 0; row < preview_.rows.size(); ++row) {
         for (int col = 0; col < preview_.headings.size(); ++col) {

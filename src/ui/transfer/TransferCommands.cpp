@@ -9,6 +9,7 @@
 #include "core/transfer/CsvImport.h"
 #include "core/transfer/XlsxExport.h"
 #include "ui/platform/Platform.h"
+#include "ui/transfer/BackgroundReading.h"
 #include "ui/transfer/TfrmImporta.h"
 
 #include <QCoreApplication>
@@ -183,7 +184,8 @@ bool TransferCommands::importCsv(QWidget *parent, const QString &file)
 {
     platform::FileDialogRequest request;
     request.title = QStringLiteral("Importa schede da un file CSV");
-    request.filters = {QStringLiteral("File CSV o fogli di Vetrinora (*.csv *.txt *.xls)"),
+    request.filters = {QStringLiteral("File CSV e fogli di calcolo (*.csv *.txt *.xls *.ods *.xlsx)"),
+                       QStringLiteral("File CSV o fogli di Vetrinora (*.csv *.txt *.xls)"),
                        QStringLiteral("Fogli di calcolo ODS o Excel (*.ods *.xlsx)"),
                        QStringLiteral("Tutti i file (*)")};
     request.defaultExtension = QStringLiteral("csv");
@@ -192,10 +194,21 @@ bool TransferCommands::importCsv(QWidget *parent, const QString &file)
         return false;
     const RecordLayout &layout = layoutOf(file);
     try {
-        const Transfer::Preview preview = Transfer::preview(chosen);
-        const Transfer::PresentCards present{CardStore(file, layout)};
-        TfrmImporta window(layout, preview, file, parent, &present,
-                           [&chosen](int sheet) { return Transfer::preview(chosen, 20, sheet); });
+        // The file's first rows and the catalogue's cards are read while the
+        // window goes on answering; Annulla leaves everything as it was.
+        std::optional<Transfer::Preview> preview;
+        std::optional<Transfer::PresentCards> present;
+        const bool read = readInBackground(parent, QStringLiteral("Lettura del file in corso..."),
+                                           [&](Transfer::Reading &reading) {
+                                               preview = Transfer::preview(chosen, 20, 0, 0, &reading);
+                                               present.emplace(CardStore(file, layout), &reading);
+                                           });
+        if (!read)
+            return false;
+        TfrmImporta window(layout, *preview, file, parent, &*present,
+                           [&chosen](int sheet, qint64 headingRow, Transfer::Reading &reading) {
+                               return Transfer::preview(chosen, 20, sheet, headingRow, &reading);
+                           });
         if (window.exec() != QDialog::Accepted)
             return false;
         const Transfer::ImportReport report =
