@@ -3,12 +3,15 @@
 // by Enter or a double click; the thumbnails it leaves in the shared cache,
 // read back against the desktop's thumbnail rules (place, name, URI, time,
 // size, PNG, permissions), made anew for a changed photo, and a failure
-// entry for a photo that cannot be read.
+// entry for a photo that cannot be read; each card showing its own photo
+// while the bin and a restore move photos of one time and size between
+// cards.
 
 #include "TestSupport.h"
 
 #include "core/cards/Schede.h"
 #include "core/collection/CardFile.h"
+#include "core/collection/Cestino.h"
 #include "core/collection/Thumbnails.h"
 #include "ui/app/Roster.h"
 #include "ui/app/TfrmAvvio.h"
@@ -27,6 +30,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -59,6 +63,13 @@ int mode(const QString &path)
 QString expectedUri(const QString &path)
 {
     return QStringLiteral("file://") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+}
+
+void setTime(const QString &path, const QDateTime &when)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
 QString expectedName(const QString &path)
@@ -108,6 +119,50 @@ class TestGallery : public ProgramTest {
     QString shownName(int row) const
     {
         return gallery()->model()->index(row, gallery()->modelColumn()).data().toString().trimmed();
+    }
+
+    QModelIndex shownIndex(int row) const { return gallery()->model()->index(row, gallery()->modelColumn()); }
+
+    // Each card shown, as its name and the name of the card whose colour the
+    // middle of its picture has on the screen ("?" for none of them).
+    QStringList shownColours(const QHash<QString, QColor> &colours) const
+    {
+        const QImage shot = gallery()->viewport()->grab().toImage();
+        QStringList shown;
+        for (int row = 0; row < gallery()->model()->rowCount(); ++row) {
+            const QRect item = gallery()->visualRect(shownIndex(row));
+            const QColor seen = shot.pixelColor(item.center().x(), item.top() + 6 + GalleryView::kPicture / 2);
+            QString whose = QStringLiteral("?");
+            for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+                if (std::abs(seen.red() - it->red()) + std::abs(seen.green() - it->green())
+                        + std::abs(seen.blue() - it->blue())
+                    < 90)
+                    whose = it.key();
+            shown << shownName(row) + QLatin1Char('=') + whose;
+        }
+        return shown;
+    }
+
+    static QStringList ownColours(const QStringList &names)
+    {
+        QStringList own;
+        for (const QString &name : names)
+            own << name + QLatin1Char('=') + name;
+        return own;
+    }
+
+    void deleteCard(const QString &name)
+    {
+        int row = -1;
+        for (int r = 0; r < gallery()->model()->rowCount(); ++r)
+            if (shownName(r) == name)
+                row = r;
+        QVERIFY(row >= 0);
+        gallery()->selectionModel()->select(shownIndex(row), QItemSelectionModel::ClearAndSelect
+                                                                 | QItemSelectionModel::Rows);
+        services->answers.enqueue(platform::Button::Yes);
+        QTest::mouseClick(window()->btnElimina, Qt::LeftButton);
+        QVERIFY(Cestino::entries().size() > 0);
     }
 
     // Reads a thumbnail back and checks it against the rules.
@@ -343,7 +398,7 @@ private slots:
         const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
         QVERIFY(file.setFileTime(later, QFileDevice::FileModificationTime));
         file.close();
-        QCOMPARE(Thumbnails::cached(path, thumbSize, later.toSecsSinceEpoch()), QImage());
+        QCOMPARE(Thumbnails::cached(path, thumbSize, Thumbnails::stamp(path)), QImage());
         QCOMPARE(Thumbnails::thumbnail(path, thumbSize).state, Thumbnails::Result::Made);
         checkThumbnail(path, size == 256 ? QStringLiteral("large") : QStringLiteral("normal"), size, expected);
         QCOMPARE(Thumbnails::thumbnail(path, thumbSize).state, Thumbnails::Result::Cached);
@@ -370,6 +425,124 @@ private slots:
         QTRY_COMPARE(QImage(Thumbnails::cachePath(faro, Thumbnails::Size::Normal)).text(QStringLiteral("Thumb::MTime")),
                      QString::number(later.toSecsSinceEpoch()));
         checkThumbnail(faro, QStringLiteral("normal"), 128, {96, 128});
+    }
+
+    // A thumbnail belongs to one version of its photo: a photo grown, or
+    // written again within the same second, is thumbnailed anew. Another
+    // program's entry gives whole seconds (and perhaps the size): that much
+    // is checked.
+    void aThumbnailBelongsToOneVersionOfItsPhoto_data()
+    {
+        QTest::addColumn<int>("grown");        // bytes added to the photo since
+        QTest::addColumn<int>("milliseconds"); // its time now, within the same second
+        QTest::addColumn<bool>("othersEntry"); // the entry as a file manager writes it
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("unchanged") << 0 << 250 << false << true;
+        QTest::newRow("grown, same time") << 16 << 250 << false << false;
+        QTest::newRow("same size, rewritten later in the second") << 0 << 750 << false << false;
+        QTest::newRow("file manager's entry, later in the second") << 0 << 750 << true << true;
+        QTest::newRow("file manager's entry, grown") << 16 << 250 << true << false;
+    }
+
+    void aThumbnailBelongsToOneVersionOfItsPhoto()
+    {
+        QFETCH(int, grown);
+        QFETCH(int, milliseconds);
+        QFETCH(bool, othersEntry);
+        QFETCH(bool, valid);
+        const QString path = folder->file(QStringLiteral("Schedario/BLOKKO_1.jpg"));
+        writePhoto(path, {640, 480}, Qt::red);
+        const QDateTime second = QDateTime::fromSecsSinceEpoch(1765000000, Qt::UTC);
+        setTime(path, second.addMSecs(250));
+        QCOMPARE(Thumbnails::thumbnail(path, Thumbnails::Size::Normal).state, Thumbnails::Result::Made);
+        const QString entry = Thumbnails::cachePath(path, Thumbnails::Size::Normal);
+        const QImage made(entry);
+        QCOMPARE(made.text(QStringLiteral("Thumb::MTime")), QStringLiteral("1765000000"));
+        QCOMPARE(made.text(QStringLiteral("Thumb::Size")), QString::number(QFileInfo(path).size()));
+        if (othersEntry) {
+            QImage plain(made.size(), QImage::Format_RGB32);
+            plain.fill(Qt::red);
+            for (const char *key : {"Thumb::URI", "Thumb::MTime", "Thumb::Size"})
+                plain.setText(QString::fromLatin1(key), made.text(QString::fromLatin1(key)));
+            QVERIFY(plain.save(entry, "PNG"));
+        }
+        if (grown > 0) {
+            QFile photo(path);
+            QVERIFY(photo.open(QIODevice::Append));
+            QCOMPARE(photo.write(QByteArray(grown, '\0')), qint64(grown));
+        }
+        setTime(path, second.addMSecs(milliseconds));
+        QCOMPARE(!Thumbnails::cached(path, Thumbnails::Size::Normal, Thumbnails::stamp(path)).isNull(), valid);
+        QCOMPARE(Thumbnails::thumbnail(path, Thumbnails::Size::Normal).state,
+                 valid ? Thumbnails::Result::Cached : Thumbnails::Result::Made);
+    }
+
+    // Cards whose photos were written within one second, all of one size,
+    // each in a colour of its own: a deletion moves the photos after it up
+    // a card, a restore puts the backup's photos back, the bin is emptied;
+    // after each step every card on the screen shows its own colour.
+    void eachCardShowsItsOwnPhoto()
+    {
+        const QStringList names{"Faro", "Castello", "Drago", "Nave", "Ponte"};
+        const QList<QColor> palette{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
+        QList<TestProgramFolder::Fields> cards;
+        QHash<QString, QColor> colours;
+        for (const QString &name : names)
+            cards.append({{"NomeSet", name}, {"Valore", "1,00"}});
+        folder->writeCards(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet, cards);
+        const QDateTime second = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 60, Qt::UTC);
+        for (int i = 0; i < names.size(); ++i) {
+            const QString photo = folder->file(QStringLiteral("Schedario/BLOKKO_%1.jpg").arg(i + 1));
+            writePhoto(photo, {400, 300}, palette.at(i));
+            // One size for all: the bytes after the picture's end are not read.
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.size() < 8192);
+            QVERIFY(file.write(QByteArray(8192 - file.size(), '\0')) > 0);
+            file.close();
+            setTime(photo, second);
+            colours.insert(names.at(i), palette.at(i));
+        }
+        openFromStart();
+        QTest::mouseClick(window()->chkGalleria, Qt::LeftButton);
+        QTRY_COMPARE(shownColours(colours), ownColours(names));
+
+        QTemporaryDir out;
+        services->chosenFiles.enqueue(out.path());
+        QTest::mouseClick(window()->cmdBackup, Qt::LeftButton);
+        const QStringList zips = QDir(out.path()).entryList({QStringLiteral("Vetrinora-backup-*.zip")});
+        QCOMPARE(zips.size(), 1);
+
+        deleteCard(QStringLiteral("Drago"));
+        QTRY_COMPARE(shownColours(colours), ownColours({"Faro", "Castello", "Nave", "Ponte"}));
+
+        services->clear();
+        services->chosenFiles.enqueue(QDir(out.path()).filePath(zips.front()));
+        services->answers.enqueue(platform::Button::Yes);
+        QTest::mouseClick(window()->cmdRipristinaBackup, Qt::LeftButton);
+        QVERIFY(services->texts().last().startsWith(QStringLiteral("Il ripristino è stato completato con successo.")));
+        // The photos have their times back.
+        for (int i = 1; i <= names.size(); ++i)
+            QCOMPARE(QFileInfo(folder->file(QStringLiteral("Schedario/BLOKKO_%1.jpg").arg(i))).lastModified(), second);
+        QTRY_COMPARE(shownColours(colours), ownColours(names));
+
+        deleteCard(QStringLiteral("Castello"));
+        QTRY_COMPARE(shownColours(colours), ownColours({"Faro", "Drago", "Nave", "Ponte"}));
+        services->clear();
+        services->answers.enqueue(platform::Button::Yes);
+        const bool shown = withModal([&] { QTest::mouseClick(window()->btnCestino, Qt::LeftButton); },
+                                     [](QWidget *dialog) {
+                                         auto *empty = dialog->findChild<QPushButton *>(QStringLiteral("btnSvuota"));
+                                         QVERIFY(empty);
+                                         QTest::mouseClick(empty, Qt::LeftButton);
+                                         QTest::keyClick(dialog, Qt::Key_Escape);
+                                     });
+        QVERIFY(shown);
+        QCOMPARE(services->texts(),
+                 QStringList{QStringLiteral("Svuotare il cestino? Saranno eliminate definitivamente 1 scheda: "
+                                            "Castello (Catalogo BLOKKO).\r\n\r\nNon si potranno più ripristinare.")});
+        QVERIFY(Cestino::entries().isEmpty());
+        QTRY_COMPARE(shownColours(colours), ownColours({"Faro", "Drago", "Nave", "Ponte"}));
     }
 
     // A photo that cannot be read: the placeholder, a failure entry, no
@@ -400,7 +573,7 @@ private slots:
                  placeholder.pixelColor(placeholder.width() / 2, placeholder.height() / 2));
         // Known to fail: not decoded again while it stays as it is.
         QCOMPARE(Thumbnails::thumbnail(castello, Thumbnails::Size::Normal).state, Thumbnails::Result::Failed);
-        QVERIFY(Thumbnails::failedBefore(castello, QFileInfo(castello).lastModified().toSecsSinceEpoch()));
+        QVERIFY(Thumbnails::failedBefore(castello, Thumbnails::stamp(castello)));
         // Replaced by a real photo, it gets its thumbnail.
         writePhoto(castello, {640, 480}, Qt::white);
         QFile file(castello);

@@ -41,6 +41,7 @@ public:
         entry.name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(plain ? plain : "");
         entry.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
         entry.regular = archive_entry_filetype(e) == AE_IFREG;
+        entry.modified = archive_entry_mtime_is_set(e) ? qint64(archive_entry_mtime(e)) : -1;
         return Step::Entry;
     }
 
