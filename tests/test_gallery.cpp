@@ -5,7 +5,7 @@
 // size, PNG, permissions), made anew for a changed photo, and a failure
 // entry for a photo that cannot be read; each card showing its own photo
 // while the bin and a restore move photos of one time and size between
-// cards.
+// cards; the zoom by wheel, keys and slider, and the large thumbnails.
 
 #include "TestSupport.h"
 
@@ -33,6 +33,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
+#include <QWheelEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,7 +133,7 @@ class TestGallery : public ProgramTest {
         QStringList shown;
         for (int row = 0; row < gallery()->model()->rowCount(); ++row) {
             const QRect item = gallery()->visualRect(shownIndex(row));
-            const QColor seen = shot.pixelColor(item.center().x(), item.top() + 6 + GalleryView::kPicture / 2);
+            const QColor seen = shot.pixelColor(item.center().x(), item.top() + 6 + gallery()->picture() / 2);
             QString whose = QStringLiteral("?");
             for (auto it = colours.cbegin(); it != colours.cend(); ++it)
                 if (std::abs(seen.red() - it->red()) + std::abs(seen.green() - it->green())
@@ -543,6 +545,126 @@ private slots:
                                             "Castello (Catalogo BLOKKO).\r\n\r\nNon si potranno più ripristinare.")});
         QVERIFY(Cestino::entries().isEmpty());
         QTRY_COMPARE(shownColours(colours), ownColours({"Faro", "Drago", "Nave", "Ponte"}));
+    }
+
+    // The zoom, three ways: Ctrl and the wheel over the gallery, Ctrl + and
+    // Ctrl - from the filter field, the slider from the keyboard (Alt+M,
+    // then the arrows). From 64 to 256 pixels in steps of 32, never past
+    // them; above 128 the large thumbnails, kept in the large cache.
+    void zoom_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl and the wheel") << QStringLiteral("wheel");
+        QTest::newRow("Ctrl + and Ctrl -") << QStringLiteral("keys");
+        QTest::newRow("slider") << QStringLiteral("slider");
+    }
+
+    void zoom()
+    {
+        QFETCH(QString, how);
+        writeCatalogue();
+        openFromStart();
+        QTest::mouseClick(window()->chkGalleria, Qt::LeftButton);
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QSlider *slider = gallery()->zoomSlider();
+        QCOMPARE(slider->objectName(), QStringLiteral("sldMiniature"));
+        QCOMPARE(slider->accessibleName(), QStringLiteral("Dimensione delle miniature"));
+        QVERIFY(slider->isVisible());
+        QCOMPARE(gallery()->picture(), 128);
+        // Tab goes from the gallery to the slider.
+        gallery()->setFocus();
+        QTest::keyClick(gallery(), Qt::Key_Tab);
+        QVERIFY(slider->hasFocus());
+        gallery()->setFocus();
+        const int narrow = gallery()->visualRect(shownIndex(0)).width();
+        const auto step = [&](int steps) {
+            for (int i = 0; i < std::abs(steps); ++i) {
+                if (how == QLatin1String("wheel")) {
+                    const QPoint at = gallery()->viewport()->rect().center();
+                    QWheelEvent wheel(at, gallery()->viewport()->mapToGlobal(at), QPoint(),
+                                      QPoint(0, steps > 0 ? 120 : -120), Qt::NoButton, Qt::ControlModifier,
+                                      Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(gallery()->viewport(), &wheel);
+                } else if (how == QLatin1String("keys")) {
+                    window()->txtFiltro->setFocus();
+                    QTest::keyClick(window()->txtFiltro, steps > 0 ? Qt::Key_Plus : Qt::Key_Minus,
+                                    Qt::ControlModifier);
+                } else {
+                    QTest::keyClick(gallery(), Qt::Key_M, Qt::AltModifier);
+                    QVERIFY(slider->hasFocus());
+                    QTest::keyClick(slider, steps > 0 ? Qt::Key_Right : Qt::Key_Left);
+                }
+            }
+        };
+        step(3);
+        QCOMPARE(gallery()->picture(), 224);
+        step(2);
+        QCOMPARE(gallery()->picture(), 256);
+        QCOMPARE(slider->value(), 256);
+        QVERIFY(window()->txtFiltro->text().isEmpty());
+        // The cards grew with their pictures, which are the large thumbnails.
+        QCOMPARE(gallery()->visualRect(shownIndex(0)).width(), narrow + 128);
+        const QString faro = folder->file(QStringLiteral("Schedario/BLOKKO_1.jpg"));
+        QCOMPARE(gallery()->thumbnails()->size(), Thumbnails::Size::Large);
+        QTRY_COMPARE(gallery()->thumbnails()->find(faro).state, ThumbnailQueue::State::Ready);
+        QTRY_VERIFY(QFileInfo::exists(Thumbnails::cachePath(faro, Thumbnails::Size::Large)));
+        checkThumbnail(faro, QStringLiteral("large"), 256, {256, 192});
+        const QImage shot = gallery()->viewport()->grab().toImage();
+        const QRect item = gallery()->visualRect(shownIndex(0));
+        for (const QPoint &at : {QPoint(item.center().x(), item.top() + 6 + 128),
+                                 QPoint(item.center().x() - 120, item.top() + 6 + 128)}) {
+            const QColor seen = shot.pixelColor(at);
+            QVERIFY2(seen.red() > 200 && seen.green() < 60, qPrintable(seen.name()));
+        }
+
+        step(-7);
+        QCOMPARE(gallery()->picture(), 64);
+        QCOMPARE(gallery()->visualRect(shownIndex(0)).width(), narrow - 64);
+        QCOMPARE(gallery()->thumbnails()->size(), Thumbnails::Size::Normal);
+        step(1);
+        QCOMPARE(gallery()->picture(), 96);
+        const int line = gallery()->fontMetrics().height();
+        QCOMPARE(gallery()->visualRect(shownIndex(0)).size(), QSize(96 + 36, 96 + 18 + 2 * line));
+        // The slider goes with the gallery.
+        QTest::mouseClick(window()->chkGalleria, Qt::LeftButton);
+        QVERIFY(!slider->isVisible());
+        QTest::mouseClick(window()->chkGalleria, Qt::LeftButton);
+        QVERIFY(slider->isVisible());
+        // The zoom is there again the next time the window opens.
+        QTest::mouseClick(window()->btnEsci, Qt::LeftButton);
+        QCOMPARE(QSettings(folder->file(QStringLiteral("Collezione.ini")), QSettings::IniFormat)
+                     .value(QStringLiteral("Collezione/Miniature")).toInt(), 96);
+        TfrmCollezione again;
+        QCOMPARE(again.lstGalleria->picture(), 96);
+        QCOMPARE(again.lstGalleria->zoomSlider()->value(), 96);
+    }
+
+    // A zoom in the settings that is not one the slider has is brought to
+    // the nearest it has; one that is no number is the first zoom.
+    void zoomFromTheSettings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("side");
+        QTest::newRow("a step") << "192" << 192;
+        QTest::newRow("between steps") << "100" << 96;
+        QTest::newRow("too large") << "100000" << 256;
+        QTest::newRow("negative") << "-5" << 64;
+        QTest::newRow("not a number") << "grande" << 128;
+        QTest::newRow("empty") << "" << 128;
+    }
+
+    void zoomFromTheSettings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, side);
+        QSettings(folder->file(QStringLiteral("Collezione.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("Collezione/Miniature"), stored);
+        TfrmCollezione again;
+        QCOMPARE(again.lstGalleria->picture(), side);
+        QCOMPARE(again.lstGalleria->zoomSlider()->value(), side);
+        QCOMPARE(again.lstGalleria->thumbnails()->size(),
+                 side > 128 ? Thumbnails::Size::Large : Thumbnails::Size::Normal);
     }
 
     // A photo that cannot be read: the placeholder, a failure entry, no
