@@ -216,7 +216,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         for (const QString &photo : photos)
-            if (Thumbnails::cached(photo, Thumbnails::Size::Normal, Thumbnails::modified(photo)).isNull())
+            if (Thumbnails::cached(photo, Thumbnails::Size::Normal, Thumbnails::stamp(photo)).isNull())
                 std::printf("not cached: %s\n", qPrintable(photo));
         reads.push_back(ms(timer));
     }

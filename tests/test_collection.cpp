@@ -7,6 +7,7 @@
 #include "core/cards/CardStore.h"
 #include "core/cards/Schede.h"
 #include "core/cards/Windows1252.h"
+#include "core/app/ProgramFolder.h"
 #include "core/collection/CardFile.h"
 #include "core/collection/Cestino.h"
 #include "core/collection/CollectionModel.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCollator>
+#include <QDirIterator>
 #include <limits>
 #include <QDir>
 #include <QLocale>
@@ -567,6 +569,50 @@ private slots:
             for (const QString &entry : QDir(Cestino::folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
                 QVERIFY(!QFileInfo::exists(Cestino::folder() + entry + QStringLiteral("/giornale")));
         }
+        // A kill in the middle of writing a journal leaves its temporary
+        // file in the entry's folder; the next start clears it.
+        ProgramFolder::removeTemporaryLeftovers();
+        QDirIterator left(Cestino::folder(), {QStringLiteral("~vetrinora-*")}, QDir::Files | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+        QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
+    }
+
+    // What a killed deletion or restore leaves in the bin's folders goes at
+    // the next start: the temporary files of the program's own making, never
+    // another file, nor one reached through a link out of the bin.
+    void binLeftoversGoAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("in an entry") << "20261210-101010-123/~vetrinora-a1B2c3.tmp" << true;
+        QTest::newRow("in a second entry") << "20261210-101011-456-2/~vetrinora-Zz9yX8.tmp" << true;
+        QTest::newRow("in the bin itself") << "~vetrinora-q1w2e3.tmp" << true;
+        QTest::newRow("the user's own name") << "20261210-101010-123/~vetrinora-note.txt" << false;
+        QTest::newRow("a card's photo") << "20261210-101010-123/foto0_3.jpg" << false;
+        QTest::newRow("through a link out of the bin") << "collegamento/~vetrinora-a1B2c3.tmp" << false;
+    }
+
+    void binLeftoversGoAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        writeSets({{{"NomeSet", "Uno"}}, {{"NomeSet", "Due"}}});
+        Cestino::remove(CardFile::catalogue(), {0});
+        QTemporaryDir outside;
+        QVERIFY(QDir().mkpath(Cestino::folder()));
+        QVERIFY(QFile::link(outside.path(), Cestino::folder() + QStringLiteral("collegamento")));
+        const QString path = Cestino::folder() + name;
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("scritto a metà");
+        file.close();
+        const QList<Cestino::Entry> before = Cestino::entries();
+        ProgramFolder::removeTemporaryLeftovers();
+        QCOMPARE(QFileInfo::exists(path), !removed);
+        // The bin's entries are as they were.
+        QCOMPARE(Cestino::entries().size(), before.size());
+        QCOMPARE(Cestino::entries().front().titles, QStringList{"Uno"});
     }
 
     // A deletion from a file that cannot be replaced changes nothing.

@@ -3,12 +3,15 @@
 // by Enter or a double click; the thumbnails it leaves in the shared cache,
 // read back against the desktop's thumbnail rules (place, name, URI, time,
 // size, PNG, permissions), made anew for a changed photo, and a failure
-// entry for a photo that cannot be read.
+// entry for a photo that cannot be read; each card showing its own photo
+// while the bin and a restore move photos of one time and size between
+// cards; the zoom by wheel, keys and slider, and the large thumbnails.
 
 #include "TestSupport.h"
 
 #include "core/cards/Schede.h"
 #include "core/collection/CardFile.h"
+#include "core/collection/Cestino.h"
 #include "core/collection/Thumbnails.h"
 #include "ui/app/Roster.h"
 #include "ui/app/TfrmAvvio.h"
@@ -27,8 +30,11 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
+#include <QWheelEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +65,13 @@ int mode(const QString &path)
 QString expectedUri(const QString &path)
 {
     return QStringLiteral("file://") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+}
+
+void setTime(const QString &path, const QDateTime &when)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
 QString expectedName(const QString &path)
@@ -108,6 +121,50 @@ class TestGallery : public ProgramTest {
     QString shownName(int row) const
     {
         return gallery()->model()->index(row, gallery()->modelColumn()).data().toString().trimmed();
+    }
+
+    QModelIndex shownIndex(int row) const { return gallery()->model()->index(row, gallery()->modelColumn()); }
+
+    // Each card shown, as its name and the name of the card whose colour the
+    // middle of its picture has on the screen ("?" for none of them).
+    QStringList shownColours(const QHash<QString, QColor> &colours) const
+    {
+        const QImage shot = gallery()->viewport()->grab().toImage();
+        QStringList shown;
+        for (int row = 0; row < gallery()->model()->rowCount(); ++row) {
+            const QRect item = gallery()->visualRect(shownIndex(row));
+            const QColor seen = shot.pixelColor(item.center().x(), item.top() + 6 + gallery()->picture() / 2);
+            QString whose = QStringLiteral("?");
+            for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+                if (std::abs(seen.red() - it->red()) + std::abs(seen.green() - it->green())
+                        + std::abs(seen.blue() - it->blue())
+                    < 90)
+                    whose = it.key();
+            shown << shownName(row) + QLatin1Char('=') + whose;
+        }
+        return shown;
+    }
+
+    static QStringList ownColours(const QStringList &names)
+    {
+        QStringList own;
+        for (const QString &name : names)
+            own << name + QLatin1Char('=') + name;
+        return own;
+    }
+
+    void deleteCard(const QString &name)
+    {
+        int row = -1;
+        for (int r = 0; r < gallery()->model()->rowCount(); ++r)
+            if (shownName(r) == name)
+                row = r;
+        QVERIFY(row >= 0);
+        gallery()->selectionModel()->select(shownIndex(row), QItemSelectionModel::ClearAndSelect
+                                                                 | QItemSelectionModel::Rows);
+        services->answers.enqueue(platform::Button::Yes);
+        QTest::mouseClick(window()->btnElimina, Qt::LeftButton);
+        QVERIFY(Cestino::entries().size() > 0);
     }
 
     // Reads a thumbnail back and checks it against the rules.
@@ -343,7 +400,7 @@ private slots:
         const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
         QVERIFY(file.setFileTime(later, QFileDevice::FileModificationTime));
         file.close();
-        QCOMPARE(Thumbnails::cached(path, thumbSize, later.toSecsSinceEpoch()), QImage());
+        QCOMPARE(Thumbnails::cached(path, thumbSize, Thumbnails::stamp(path)), QImage());
         QCOMPARE(Thumbnails::thumbnail(path, thumbSize).state, Thumbnails::Result::Made);
         checkThumbnail(path, size == 256 ? QStringLiteral("large") : QStringLiteral("normal"), size, expected);
         QCOMPARE(Thumbnails::thumbnail(path, thumbSize).state, Thumbnails::Result::Cached);
@@ -370,6 +427,244 @@ private slots:
         QTRY_COMPARE(QImage(Thumbnails::cachePath(faro, Thumbnails::Size::Normal)).text(QStringLiteral("Thumb::MTime")),
                      QString::number(later.toSecsSinceEpoch()));
         checkThumbnail(faro, QStringLiteral("normal"), 128, {96, 128});
+    }
+
+    // A thumbnail belongs to one version of its photo: a photo grown, or
+    // written again within the same second, is thumbnailed anew. Another
+    // program's entry gives whole seconds (and perhaps the size): that much
+    // is checked.
+    void aThumbnailBelongsToOneVersionOfItsPhoto_data()
+    {
+        QTest::addColumn<int>("grown");        // bytes added to the photo since
+        QTest::addColumn<int>("milliseconds"); // its time now, within the same second
+        QTest::addColumn<bool>("othersEntry"); // the entry as a file manager writes it
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("unchanged") << 0 << 250 << false << true;
+        QTest::newRow("grown, same time") << 16 << 250 << false << false;
+        QTest::newRow("same size, rewritten later in the second") << 0 << 750 << false << false;
+        QTest::newRow("file manager's entry, later in the second") << 0 << 750 << true << true;
+        QTest::newRow("file manager's entry, grown") << 16 << 250 << true << false;
+    }
+
+    void aThumbnailBelongsToOneVersionOfItsPhoto()
+    {
+        QFETCH(int, grown);
+        QFETCH(int, milliseconds);
+        QFETCH(bool, othersEntry);
+        QFETCH(bool, valid);
+        const QString path = folder->file(QStringLiteral("Schedario/BLOKKO_1.jpg"));
+        writePhoto(path, {640, 480}, Qt::red);
+        const QDateTime second = QDateTime::fromSecsSinceEpoch(1765000000, Qt::UTC);
+        setTime(path, second.addMSecs(250));
+        QCOMPARE(Thumbnails::thumbnail(path, Thumbnails::Size::Normal).state, Thumbnails::Result::Made);
+        const QString entry = Thumbnails::cachePath(path, Thumbnails::Size::Normal);
+        const QImage made(entry);
+        QCOMPARE(made.text(QStringLiteral("Thumb::MTime")), QStringLiteral("1765000000"));
+        QCOMPARE(made.text(QStringLiteral("Thumb::Size")), QString::number(QFileInfo(path).size()));
+        if (othersEntry) {
+            QImage plain(made.size(), QImage::Format_RGB32);
+            plain.fill(Qt::red);
+            for (const char *key : {"Thumb::URI", "Thumb::MTime", "Thumb::Size"})
+                plain.setText(QString::fromLatin1(key), made.text(QString::fromLatin1(key)));
+            QVERIFY(plain.save(entry, "PNG"));
+        }
+        if (grown > 0) {
+            QFile photo(path);
+            QVERIFY(photo.open(QIODevice::Append));
+            QCOMPARE(photo.write(QByteArray(grown, '\0')), qint64(grown));
+        }
+        setTime(path, second.addMSecs(milliseconds));
+        QCOMPARE(!Thumbnails::cached(path, Thumbnails::Size::Normal, Thumbnails::stamp(path)).isNull(), valid);
+        QCOMPARE(Thumbnails::thumbnail(path, Thumbnails::Size::Normal).state,
+                 valid ? Thumbnails::Result::Cached : Thumbnails::Result::Made);
+    }
+
+    // Cards whose photos were written within one second, all of one size,
+    // each in a colour of its own: a deletion moves the photos after it up
+    // a card, a restore puts the backup's photos back, the bin is emptied;
+    // after each step every card on the screen shows its own colour.
+    void eachCardShowsItsOwnPhoto()
+    {
+        const QStringList names{"Faro", "Castello", "Drago", "Nave", "Ponte"};
+        const QList<QColor> palette{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
+        QList<TestProgramFolder::Fields> cards;
+        QHash<QString, QColor> colours;
+        for (const QString &name : names)
+            cards.append({{"NomeSet", name}, {"Valore", "1,00"}});
+        folder->writeCards(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet, cards);
+        const QDateTime second = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 60, Qt::UTC);
+        for (int i = 0; i < names.size(); ++i) {
+            const QString photo = folder->file(QStringLiteral("Schedario/BLOKKO_%1.jpg").arg(i + 1));
+            writePhoto(photo, {400, 300}, palette.at(i));
+            // One size for all: the bytes after the picture's end are not read.
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.size() < 8192);
+            QVERIFY(file.write(QByteArray(8192 - file.size(), '\0')) > 0);
+            file.close();
+            setTime(photo, second);
+            colours.insert(names.at(i), palette.at(i));
+        }
+        openFromStart();
+        QTest::mouseClick(window()->chkGalleria, Qt::LeftButton);
+        QTRY_COMPARE(shownColours(colours), ownColours(names));
+
+        QTemporaryDir out;
+        services->chosenFiles.enqueue(out.path());
+        QTest::mouseClick(window()->cmdBackup, Qt::LeftButton);
+        const QStringList zips = QDir(out.path()).entryList({QStringLiteral("Vetrinora-backup-*.zip")});
+        QCOMPARE(zips.size(), 1);
+
+        deleteCard(QStringLiteral("Drago"));
+        QTRY_COMPARE(shownColours(colours), ownColours({"Faro", "Castello", "Nave", "Ponte"}));
+
+        services->clear();
+        services->chosenFiles.enqueue(QDir(out.path()).filePath(zips.front()));
+        services->answers.enqueue(platform::Button::Yes);
+        QTest::mouseClick(window()->cmdRipristinaBackup, Qt::LeftButton);
+        QVERIFY(services->texts().last().startsWith(QStringLiteral("Il ripristino è stato completato con successo.")));
+        // The photos have their times back.
+        for (int i = 1; i <= names.size(); ++i)
+            QCOMPARE(QFileInfo(folder->file(QStringLiteral("Schedario/BLOKKO_%1.jpg").arg(i))).lastModified(), second);
+        QTRY_COMPARE(shownColours(colours), ownColours(names));
+
+        deleteCard(QStringLiteral("Castello"));
+        QTRY_COMPARE(shownColours(colours), ownColours({"Faro", "Drago", "Nave", "Ponte"}));
+        services->clear();
+        services->answers.enqueue(platform::Button::Yes);
+        const bool shown = withModal([&] { QTest::mouseClick(window()->btnCestino, Qt::LeftButton); },
+                                     [](QWidget *dialog) {
+                                         auto *empty = dialog->findChild<QPushButton *>(QStringLiteral("btnSvuota"));
+                                         QVERIFY(empty);
+                                         QTest::mouseClick(empty, Qt::LeftButton);
+                                         QTest::keyClick(dialog, Qt::Key_Escape);
+                                     });
+        QVERIFY(shown);
+        QCOMPARE(services->texts(),
+                 QStringList{QStringLiteral("Svuotare il cestino? Saranno eliminate definitivamente 1 scheda: "
+                                            "Castello (Catalogo BLOKKO).\r\n\r\nNon si potranno più ripristinare.")});
+        QVERIFY(Cestino::entries().isEmpty());
+        QTRY_COMPARE(shownColours(colours), ownColours({"Faro", "Drago", "Nave", "Ponte"}));
+    }
+
+    // The zoom, three ways: Ctrl and the wheel over the gallery, Ctrl + and
+    // Ctrl - from the filter field, the slider from the keyboard (Alt+M,
+    // then the arrows). From 64 to 256 pixels in steps of 32, never past
+    // them; above 128 the large thumbnails, kept in the large cache.
+    void zoom_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl and the wheel") << QStringLiteral("wheel");
+        QTest::newRow("Ctrl + and Ctrl -") << QStringLiteral("keys");
+        QTest::newRow("slider") << QStringLiteral("slider");
+    }
+
+    void zoom()
+    {
+        QFETCH(QString, how);
+        writeCatalogue();
+        openFromStart();
+        QTest::mouseClick(window()->chkGalleria, Qt::LeftButton);
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QSlider *slider = gallery()->zoomSlider();
+        QCOMPARE(slider->objectName(), QStringLiteral("sldMiniature"));
+        QCOMPARE(slider->accessibleName(), QStringLiteral("Dimensione delle miniature"));
+        QVERIFY(slider->isVisible());
+        QCOMPARE(gallery()->picture(), 128);
+        // Tab goes from the gallery to the slider.
+        gallery()->setFocus();
+        QTest::keyClick(gallery(), Qt::Key_Tab);
+        QVERIFY(slider->hasFocus());
+        gallery()->setFocus();
+        const int narrow = gallery()->visualRect(shownIndex(0)).width();
+        const auto step = [&](int steps) {
+            for (int i = 0; i < std::abs(steps); ++i) {
+                if (how == QLatin1String("wheel")) {
+                    const QPoint at = gallery()->viewport()->rect().center();
+                    QWheelEvent wheel(at, gallery()->viewport()->mapToGlobal(at), QPoint(),
+                                      QPoint(0, steps > 0 ? 120 : -120), Qt::NoButton, Qt::ControlModifier,
+                                      Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(gallery()->viewport(), &wheel);
+                } else if (how == QLatin1String("keys")) {
+                    window()->txtFiltro->setFocus();
+                    QTest::keyClick(window()->txtFiltro, steps > 0 ? Qt::Key_Plus : Qt::Key_Minus,
+                                    Qt::ControlModifier);
+                } else {
+                    QTest::keyClick(gallery(), Qt::Key_M, Qt::AltModifier);
+                    QVERIFY(slider->hasFocus());
+                    QTest::keyClick(slider, steps > 0 ? Qt::Key_Right : Qt::Key_Left);
+                }
+            }
+        };
+        step(3);
+        QCOMPARE(gallery()->picture(), 224);
+        step(2);
+        QCOMPARE(gallery()->picture(), 256);
+        QCOMPARE(slider->value(), 256);
+        QVERIFY(window()->txtFiltro->text().isEmpty());
+        // The cards grew with their pictures, which are the large thumbnails.
+        QCOMPARE(gallery()->visualRect(shownIndex(0)).width(), narrow + 128);
+        const QString faro = folder->file(QStringLiteral("Schedario/BLOKKO_1.jpg"));
+        QCOMPARE(gallery()->thumbnails()->size(), Thumbnails::Size::Large);
+        QTRY_COMPARE(gallery()->thumbnails()->find(faro).state, ThumbnailQueue::State::Ready);
+        QTRY_VERIFY(QFileInfo::exists(Thumbnails::cachePath(faro, Thumbnails::Size::Large)));
+        checkThumbnail(faro, QStringLiteral("large"), 256, {256, 192});
+        const QImage shot = gallery()->viewport()->grab().toImage();
+        const QRect item = gallery()->visualRect(shownIndex(0));
+        for (const QPoint &at : {QPoint(item.center().x(), item.top() + 6 + 128),
+                                 QPoint(item.center().x() - 120, item.top() + 6 + 128)}) {
+            const QColor seen = shot.pixelColor(at);
+            QVERIFY2(seen.red() > 200 && seen.green() < 60, qPrintable(seen.name()));
+        }
+
+        step(-7);
+        QCOMPARE(gallery()->picture(), 64);
+        QCOMPARE(gallery()->visualRect(shownIndex(0)).width(), narrow - 64);
+        QCOMPARE(gallery()->thumbnails()->size(), Thumbnails::Size::Normal);
+        step(1);
+        QCOMPARE(gallery()->picture(), 96);
+        const int line = gallery()->fontMetrics().height();
+        QCOMPARE(gallery()->visualRect(shownIndex(0)).size(), QSize(96 + 36, 96 + 18 + 2 * line));
+        // The slider goes with the gallery.
+        QTest::mouseClick(window()->chkGalleria, Qt::LeftButton);
+        QVERIFY(!slider->isVisible());
+        QTest::mouseClick(window()->chkGalleria, Qt::LeftButton);
+        QVERIFY(slider->isVisible());
+        // The zoom is there again the next time the window opens.
+        QTest::mouseClick(window()->btnEsci, Qt::LeftButton);
+        QCOMPARE(QSettings(folder->file(QStringLiteral("Collezione.ini")), QSettings::IniFormat)
+                     .value(QStringLiteral("Collezione/Miniature")).toInt(), 96);
+        TfrmCollezione again;
+        QCOMPARE(again.lstGalleria->picture(), 96);
+        QCOMPARE(again.lstGalleria->zoomSlider()->value(), 96);
+    }
+
+    // A zoom in the settings that is not one the slider has is brought to
+    // the nearest it has; one that is no number is the first zoom.
+    void zoomFromTheSettings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("side");
+        QTest::newRow("a step") << "192" << 192;
+        QTest::newRow("between steps") << "100" << 96;
+        QTest::newRow("too large") << "100000" << 256;
+        QTest::newRow("negative") << "-5" << 64;
+        QTest::newRow("not a number") << "grande" << 128;
+        QTest::newRow("empty") << "" << 128;
+    }
+
+    void zoomFromTheSettings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, side);
+        QSettings(folder->file(QStringLiteral("Collezione.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("Collezione/Miniature"), stored);
+        TfrmCollezione again;
+        QCOMPARE(again.lstGalleria->picture(), side);
+        QCOMPARE(again.lstGalleria->zoomSlider()->value(), side);
+        QCOMPARE(again.lstGalleria->thumbnails()->size(),
+                 side > 128 ? Thumbnails::Size::Large : Thumbnails::Size::Normal);
     }
 
     // A photo that cannot be read: the placeholder, a failure entry, no
@@ -400,7 +695,7 @@ private slots:
                  placeholder.pixelColor(placeholder.width() / 2, placeholder.height() / 2));
         // Known to fail: not decoded again while it stays as it is.
         QCOMPARE(Thumbnails::thumbnail(castello, Thumbnails::Size::Normal).state, Thumbnails::Result::Failed);
-        QVERIFY(Thumbnails::failedBefore(castello, QFileInfo(castello).lastModified().toSecsSinceEpoch()));
+        QVERIFY(Thumbnails::failedBefore(castello, Thumbnails::stamp(castello)));
         // Replaced by a real photo, it gets its thumbnail.
         writePhoto(castello, {640, 480}, Qt::white);
         QFile file(castello);

@@ -353,6 +353,22 @@ private slots:
         QCOMPARE(modified(scratch.filePath(QStringLiteral("nessuna.jpg"))), qint64(-1));
         QCOMPARE(modified(scratch.path()), qint64(-1));
         QCOMPARE(modified(QString()), qint64(-1));
+
+        // A file's stamp: its time below the second, and its size, which
+        // together tell two versions written within one second apart.
+        const auto stampOf = fallback ? platform::plain::fileStamp : platform::fileStamp;
+        QVERIFY(touched.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(touched.write("12345"), qint64(5));
+        QVERIFY(touched.flush());
+        QVERIFY(touched.setFileTime(QDateTime::fromMSecsSinceEpoch(1700000123456, Qt::UTC),
+                                    QFileDevice::FileModificationTime));
+        touched.close();
+        const platform::FileStamp stamp = stampOf(photo);
+        QCOMPARE(stamp.seconds, qint64(1700000123));
+        QCOMPARE(stamp.nanoseconds, qint64(456000000));
+        QCOMPARE(stamp.size, qint64(5));
+        QCOMPARE(stampOf(scratch.filePath(QStringLiteral("nessuna.jpg"))), platform::FileStamp{});
+        QCOMPARE(stampOf(scratch.path()), platform::FileStamp{});
     }
 
     // The camera module the webcam window loads, on a machine without a

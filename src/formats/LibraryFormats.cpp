@@ -43,6 +43,7 @@ public:
         entry.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
         entry.regular = archive_entry_filetype(e) == AE_IFREG;
         entry.encrypted = archive_entry_is_encrypted(e) != 0;
+        entry.modified = archive_entry_mtime_is_set(e) ? qint64(archive_entry_mtime(e)) : -1;
         return Step::Entry;
     }
 

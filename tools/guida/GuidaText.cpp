@@ -498,6 +498,15 @@ QString collectionChapter(HelpText &help)
         "cartella comune delle miniature del desktop (di solito «~/.cache/thumbnails»), la "
         "stessa che usa il gestore dei file: la seconda volta la galleria si apre subito, e "
         "una foto cambiata viene rimpicciolita di nuovo."_s);
+    html += para(
+        u"Le foto della galleria si ingrandiscono e si rimpiccioliscono, da 64 a 256 punti per "
+        "lato: con la rotellina del mouse tenendo premuto Ctrl, con Ctrl + e Ctrl - (anche "
+        "mentre si scrive nel filtro) o con il cursore «Dimensione miniature» sotto la galleria "
+        "(Alt+M, poi le frecce). La finestra si riapre con la dimensione usata per ultima. Fino "
+        "a 128 punti servono le miniature normali, oltre quelle grandi, conservate a parte "
+        "(«~/.cache/thumbnails/large»). Quando il cestino o il ripristino di un backup spostano "
+        "le foto da una scheda all'altra, la galleria rifà le miniature di quelle foto: ogni "
+        "scheda mostra sempre la propria."_s);
     html += picture(u"galleria.png"_s, 560, u"La galleria della finestra Collezione"_s);
     html += sub(u"Aprire, copiare e stampare"_s);
     html += list({u"Un doppio clic su una riga, il tasto Invio o il pulsante Apri scheda apre la "

@@ -97,8 +97,13 @@ void removeTemporaryLeftovers()
     // Only names of our own making: a file such as "unins000.dll.backup" may
     // be the user's, whatever older versions once left beside it.
     platform::removeTemporaryLeftovers(path());
-    for (const char *folder : {"Schedario", "Foto_MOC", "Documenti_Allegati"})
+    for (const char *folder : {"Schedario", "Foto_MOC", "Documenti_Allegati", "Cestino"})
         platform::removeTemporaryLeftovers(file(QString::fromLatin1(folder)));
+    // The bin writes each deletion's journal and index inside its own folder.
+    const QDir bin(file(QStringLiteral("Cestino")));
+    for (const QFileInfo &entry : bin.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (!entry.isSymLink())
+            platform::removeTemporaryLeftovers(entry.absoluteFilePath());
 }
 
 void setPathForTests(const QString &folder)

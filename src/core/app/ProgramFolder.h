@@ -29,7 +29,7 @@ Layout layout();
 // The folder of the running executable, with a trailing separator.
 QString executableFolder();
 // Removes the temporary files that a run killed in the middle of a save left
-// in the folder and its photo and attachment folders.
+// in the folder, its photo and attachment folders and the bin's folders.
 void removeTemporaryLeftovers();
 // For tests: a portable program folder at `folder` (an empty text goes back
 // to the executable's).

@@ -1,5 +1,7 @@
 #include "core/collection/Cestino.h"
 
+#include "core/collection/FileChanges.h"
+
 #include "core/app/ProgramFolder.h"
 #include "core/cards/Windows1252.h"
 #include "core/cards/RecordFile.h"
@@ -153,13 +155,22 @@ void finishRemove(const QString &entry, const Values &journal)
     const qint64 before = journal.value(QStringLiteral("SchedePrima")).toLongLong();
     if (deleted.empty())
         return;
+    // Every photo of the folder that went or was renamed onto, told once
+    // the renames are done (also when a failure cuts them short).
+    QStringList changed;
+    struct Tell {
+        QStringList &paths;
+        ~Tell() { FileChanges::tell(paths); }
+    } tell{changed};
     if (journal.value(QStringLiteral("Fase")) == QStringLiteral("registrazione")) {
         const QStringList photos = QDir(file.photoFolder).entryList(QDir::Files);
         for (int slot = 0; slot < file.photoPrefixes.size(); ++slot)
             for (const QString &name : photos) {
                 const qint64 p = file.photoPosition(slot, name);
-                if (p >= deleted.front() && p <= before)
+                if (p >= deleted.front() && p <= before) {
                     renameOver(file.photoFolder + name, entry + binPhoto(slot, p));
+                    changed << file.photoFolder + name;
+                }
             }
         write(entry + kJournal, format({{QStringLiteral("Operazione"), QStringLiteral("eliminazione")},
                                         {QStringLiteral("Archivio"), journal.value(QStringLiteral("Archivio"))},
@@ -180,7 +191,9 @@ void finishRemove(const QString &entry, const Values &journal)
         const auto below = std::lower_bound(deleted.begin(), deleted.end(), p);
         if (below != deleted.end() && *below == p)
             continue; // a deleted card's photo stays in the bin
-        renameOver(entry + name, file.photoPath(slot, p - (below - deleted.begin())));
+        const QString target = file.photoPath(slot, p - (below - deleted.begin()));
+        renameOver(entry + name, target);
+        changed << target;
     }
     QFile::remove(entry + kJournal);
 }
@@ -194,9 +207,11 @@ void finishRestore(const QString &entry, const Values &journal)
     const qint64 before = journal.value(QStringLiteral("SchedePrima")).toLongLong();
     const QStringList present = journal.value(QStringLiteral("Presenti")).split(QLatin1Char(','));
     platform::makeFolder(file.photoFolder);
+    QStringList changed;
     for (std::size_t j = 0; j < positions.size(); ++j)
         for (int slot = 0; slot < file.photoPrefixes.size(); ++slot) {
             const QString target = file.photoPath(slot, before + qint64(j) + 1);
+            changed << target;
             const QString source = entry + binPhoto(slot, positions[j]);
             if (present.contains(binPhoto(slot, positions[j]))) {
                 if (QFileInfo::exists(source))
@@ -206,6 +221,7 @@ void finishRestore(const QString &entry, const Values &journal)
                 QFile::remove(target);
             }
         }
+    FileChanges::tell(changed);
     dropFolder(entry.chopped(1));
 }
 
@@ -381,7 +397,11 @@ void purge(const QString &id)
     // Renamed first, so that a run killed midway leaves a folder that the
     // next start removes, never half an entry that looks whole.
     const QString path = folder() + id;
+    QStringList photos;
+    for (const QString &name : QDir(path).entryList({QStringLiteral("foto*.jpg")}, QDir::Files))
+        photos << path + QDir::separator() + name;
     dropFolder(path);
+    FileChanges::tell(photos);
     if (QFileInfo::exists(path) || QFileInfo::exists(path + kGoing))
         fail();
 }

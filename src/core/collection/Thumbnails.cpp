@@ -1,5 +1,7 @@
 #include "core/collection/Thumbnails.h"
 
+#include "core/collection/FileChanges.h"
+
 #include "core/platform/AtomicFile.h"
 #include "core/platform/System.h"
 
@@ -22,6 +24,9 @@ namespace {
 
 const QString kUri = QStringLiteral("Thumb::URI");
 const QString kMTime = QStringLiteral("Thumb::MTime");
+const QString kSize = QStringLiteral("Thumb::Size");
+// The rules keep whole seconds; the rest of the time is this program's own key.
+const QString kNanoseconds = QStringLiteral("X-Vetrinora::MTime-Nanoseconds");
 
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -41,11 +46,12 @@ bool makeFolders(const QString &path)
     return true;
 }
 
-bool writePng(const QString &path, QImage image, const QString &photo, qint64 mtime)
+bool writePng(const QString &path, QImage image, const QString &photo, const Stamp &stamp)
 {
     image.setText(kUri, uri(photo));
-    image.setText(kMTime, QString::number(mtime));
-    image.setText(QStringLiteral("Thumb::Size"), QString::number(QFileInfo(photo).size()));
+    image.setText(kMTime, QString::number(stamp.seconds));
+    image.setText(kSize, QString::number(stamp.size));
+    image.setText(kNanoseconds, QString::number(stamp.nanoseconds));
     image.setText(QStringLiteral("Software"), QStringLiteral("Vetrinora " VETRINORA_VERSION));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -67,12 +73,22 @@ bool writePng(const QString &path, QImage image, const QString &photo, qint64 mt
     return true;
 }
 
-// The PNG at `path` when it names this photo as it is now.
-QImage readEntry(const QString &path, const QString &photo, qint64 mtime)
+// The PNG at `path` when it names this photo as it is now: its URI and
+// time, and its size and the time's nanoseconds where the entry gives them
+// (another program's thumbnail may not).
+QImage readEntry(const QString &path, const QString &photo, const Stamp &stamp)
 {
+    if (stamp.seconds < 0)
+        return {};
     QImageReader reader(path, "png");
     QImage image = reader.read();
-    if (image.isNull() || image.text(kUri) != uri(photo) || image.text(kMTime) != QString::number(mtime))
+    if (image.isNull() || image.text(kUri) != uri(photo) || image.text(kMTime) != QString::number(stamp.seconds))
+        return {};
+    const QString size = image.text(kSize);
+    if (!size.isEmpty() && size != QString::number(stamp.size))
+        return {};
+    const QString nanoseconds = image.text(kNanoseconds);
+    if (!nanoseconds.isEmpty() && nanoseconds != QString::number(stamp.nanoseconds))
         return {};
     return image;
 }
@@ -112,11 +128,11 @@ QString cachePath(const QString &photo, Size size) { return sizeFolder(size) + Q
 
 QString failPath(const QString &photo) { return failFolder() + QLatin1Char('/') + entryName(photo); }
 
-qint64 modified(const QString &photo) { return platform::modifiedSeconds(photo); }
+Stamp stamp(const QString &photo) { return platform::fileStamp(photo); }
 
-QImage cached(const QString &photo, Size size, qint64 mtime)
+QImage cached(const QString &photo, Size size, const Stamp &stamp)
 {
-    QImage image = readEntry(cachePath(photo, size), photo, mtime);
+    QImage image = readEntry(cachePath(photo, size), photo, stamp);
     const int n = pixels(size);
     // Another program's thumbnail larger than the size it is filed under.
     if (!image.isNull() && (image.width() > n || image.height() > n))
@@ -124,10 +140,10 @@ QImage cached(const QString &photo, Size size, qint64 mtime)
     return image;
 }
 
-bool failedBefore(const QString &photo, qint64 mtime)
+bool failedBefore(const QString &photo, const Stamp &stamp)
 {
     const QString path = failPath(photo);
-    return QFileInfo::exists(path) && !readEntry(path, photo, mtime).isNull();
+    return QFileInfo::exists(path) && !readEntry(path, photo, stamp).isNull();
 }
 
 QImage decode(const QString &photo, Size size)
@@ -150,30 +166,37 @@ QImage decode(const QString &photo, Size size)
     return image;
 }
 
-bool store(const QString &photo, qint64 mtime, const QImage &thumbnail, Size size)
+bool store(const QString &photo, const Stamp &stamp, const QImage &thumbnail, Size size)
 {
-    return writePng(cachePath(photo, size), thumbnail, photo, mtime);
+    return writePng(cachePath(photo, size), thumbnail, photo, stamp);
 }
 
-bool storeFailure(const QString &photo, qint64 mtime)
+bool storeFailure(const QString &photo, const Stamp &stamp)
 {
     QImage mark(1, 1, QImage::Format_ARGB32);
     mark.fill(Qt::transparent);
-    return writePng(failPath(photo), mark, photo, mtime);
+    return writePng(failPath(photo), mark, photo, stamp);
+}
+
+void forget(const QStringList &photos)
+{
+    for (const QString &photo : photos)
+        for (const QString &path : {cachePath(photo, Size::Normal), cachePath(photo, Size::Large), failPath(photo)})
+            QFile::remove(path);
 }
 
 Result thumbnail(const QString &photo, Size size, bool save)
 {
     Result result;
-    result.mtime = modified(photo);
-    if (result.mtime < 0)
+    result.stamp = stamp(photo);
+    if (result.stamp.seconds < 0)
         return result;
-    result.image = cached(photo, size, result.mtime);
+    result.image = cached(photo, size, result.stamp);
     if (!result.image.isNull()) {
         result.state = Result::Cached;
         return result;
     }
-    if (failedBefore(photo, result.mtime)) {
+    if (failedBefore(photo, result.stamp)) {
         result.state = Result::Failed;
         return result;
     }
@@ -181,12 +204,12 @@ Result thumbnail(const QString &photo, Size size, bool save)
     if (result.image.isNull()) {
         result.state = Result::Failed;
         if (save)
-            storeFailure(photo, result.mtime);
+            storeFailure(photo, result.stamp);
         return result;
     }
     result.state = Result::Made;
     if (save)
-        store(photo, result.mtime, result.image, size);
+        store(photo, result.stamp, result.image, size);
     return result;
 }
 
@@ -202,6 +225,7 @@ ThumbnailQueue::ThumbnailQueue(Thumbnails::Size size, QObject *parent) : QObject
 {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     setMemoryLimit(16 << 20);
+    connect(&FileChanges::instance(), &FileChanges::changed, this, &ThumbnailQueue::forget);
 }
 
 ThumbnailQueue::~ThumbnailQueue()
@@ -215,19 +239,30 @@ ThumbnailQueue::~ThumbnailQueue()
     pool_.waitForDone();
 }
 
-QString ThumbnailQueue::key(const QString &photo, qint64 mtime)
-{
-    return QString::number(mtime) + QLatin1Char('|') + photo;
-}
-
 void ThumbnailQueue::setMemoryLimit(qint64 bytes) { memory_.setMaxCost(qsizetype(std::max<qint64>(bytes / 1024, 1))); }
+
+void ThumbnailQueue::setSize(Thumbnails::Size size)
+{
+    if (size == size_)
+        return;
+    {
+        QMutexLocker lock(&mutex_);
+        size_ = size;
+        // Not started: asked for again at the new size. Being made: dropped
+        // as it arrives (deliver() compares the sizes).
+        for (const QString &photo : waiting_)
+            inProgress_.remove(photo);
+        waiting_.clear();
+    }
+    memory_.clear();
+}
 
 ThumbnailQueue::Found ThumbnailQueue::find(const QString &photo)
 {
-    const qint64 mtime = Thumbnails::modified(photo);
-    if (mtime < 0)
+    const Thumbnails::Stamp now = Thumbnails::stamp(photo);
+    if (now.seconds < 0)
         return {State::NoPhoto, {}};
-    if (const Kept *kept = memory_.object(key(photo, mtime)))
+    if (const Kept *kept = memory_.object(photo); kept && kept->stamp == now)
         return {kept->state, kept->image};
     return {};
 }
@@ -236,6 +271,31 @@ int ThumbnailQueue::busy() const
 {
     QMutexLocker lock(&mutex_);
     return int(inProgress_.size());
+}
+
+bool ThumbnailQueue::changedSince(const QString &photo, quint64 begun) const
+{
+    const auto at = changedAt_.constFind(photo);
+    return at != changedAt_.constEnd() && *at > begun;
+}
+
+void ThumbnailQueue::forget(const QStringList &photos)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        ++changes_;
+        for (const QString &photo : photos)
+            changedAt_.insert(photo, changes_);
+        std::erase_if(unsaved_, [&](const Made &made) { return changedSince(made.photo, made.begun); });
+    }
+    // A worker writes a thumbnail only while it holds the mutex and the
+    // photo has not changed since its making began; one written just before
+    // the change was noted above goes now.
+    Thumbnails::forget(photos);
+    for (const QString &photo : photos) {
+        memory_.remove(photo);
+        emit ready(photo);
+    }
 }
 
 void ThumbnailQueue::want(const QStringList &photos)
@@ -260,56 +320,65 @@ void ThumbnailQueue::want(const QStringList &photos)
 void ThumbnailQueue::work()
 {
     for (;;) {
-        QString photo;
-        std::optional<std::pair<QString, Thumbnails::Result>> unsaved;
+        Made made;
+        bool save = false;
         {
             QMutexLocker lock(&mutex_);
-            if (!waiting_.empty() && unsaved_.size() < kUnsavedMost) {
-                photo = waiting_.front();
+            const bool make = !waiting_.empty() && (unsaved_.size() < kUnsavedMost || unsaved_.empty());
+            if (make) {
+                made.photo = waiting_.front();
                 waiting_.pop_front();
-                inProgress_[photo] = true;
+                inProgress_[made.photo] = true;
+                made.size = size_;
+                made.begun = changes_;
             } else if (!unsaved_.empty()) {
-                unsaved = std::move(unsaved_.front());
+                made = std::move(unsaved_.front());
                 unsaved_.pop_front();
-            } else if (!waiting_.empty()) {
-                photo = waiting_.front();
-                waiting_.pop_front();
-                inProgress_[photo] = true;
+                save = true;
             } else {
                 --workers_;
                 return;
             }
         }
-        if (unsaved) {
-            const auto &[path, result] = *unsaved;
-            if (result.state == Thumbnails::Result::Made)
-                Thumbnails::store(path, result.mtime, result.image, size_);
+        if (save) {
+            // Written only if the photo is still the one it was made from;
+            // the mutex keeps forget() waiting until the file is in place.
+            QMutexLocker lock(&mutex_);
+            if (changedSince(made.photo, made.begun))
+                continue;
+            if (made.result.state == Thumbnails::Result::Made)
+                Thumbnails::store(made.photo, made.result.stamp, made.result.image, made.size);
             else
-                Thumbnails::storeFailure(path, result.mtime);
+                Thumbnails::storeFailure(made.photo, made.result.stamp);
             continue;
         }
         // Shown first, written when nothing waits to be shown.
-        const Thumbnails::Result result = Thumbnails::thumbnail(photo, size_, false);
-        if (result.state == Thumbnails::Result::Made || result.state == Thumbnails::Result::Failed) {
+        made.result = Thumbnails::thumbnail(made.photo, made.size, false);
+        if (made.result.state == Thumbnails::Result::Made || made.result.state == Thumbnails::Result::Failed) {
             QMutexLocker lock(&mutex_);
-            unsaved_.emplace_back(photo, result);
+            unsaved_.push_back(made);
         }
-        QMetaObject::invokeMethod(
-            this, [this, photo, result] { deliver(photo, result.mtime, result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, made] { deliver(made); }, Qt::QueuedConnection);
     }
 }
 
-void ThumbnailQueue::deliver(const QString &photo, qint64 mtime, const Thumbnails::Result &result)
+void ThumbnailQueue::deliver(const Made &made)
 {
+    bool current = false;
     {
         QMutexLocker lock(&mutex_);
-        inProgress_.remove(photo);
+        inProgress_.remove(made.photo);
+        current = made.size == size_ && !changedSince(made.photo, made.begun);
+        // Once no worker runs, nothing under way is older than the changes noted.
+        if (workers_ == 0 && inProgress_.isEmpty() && unsaved_.empty())
+            changedAt_.clear();
     }
-    if (mtime >= 0) {
-        auto *kept = new Kept{State::Failed, {}};
-        if (result.state == Thumbnails::Result::Made || result.state == Thumbnails::Result::Cached)
-            kept->state = State::Ready, kept->image = result.image;
-        memory_.insert(key(photo, mtime), kept, qsizetype(result.image.sizeInBytes() / 1024 + 1));
+    if (current && made.result.stamp.seconds >= 0) {
+        auto *kept = new Kept{State::Failed, {}, made.result.stamp};
+        if (made.result.state == Thumbnails::Result::Made || made.result.state == Thumbnails::Result::Cached)
+            kept->state = State::Ready, kept->image = made.result.image;
+        memory_.insert(made.photo, kept, qsizetype(made.result.image.sizeInBytes() / 1024 + 1));
     }
-    emit ready(photo);
+    // Also when dropped: the card is drawn again and asks anew.
+    emit ready(made.photo);
 }

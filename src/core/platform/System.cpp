@@ -65,6 +65,17 @@ qint64 modifiedSeconds(const QString &path)
     return info.lastModified().toSecsSinceEpoch();
 }
 
+FileStamp fileStamp(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return {};
+    const qint64 ms = info.lastModified().toMSecsSinceEpoch();
+    // Whole seconds rounded down, also before 1970.
+    const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    return {seconds, (ms - seconds * 1000) * 1000000, info.size()};
+}
+
 } // namespace plain
 
 #ifdef VETRINORA_POSIX
@@ -122,6 +133,16 @@ qint64 modifiedSeconds(const QString &path)
     return qint64(status.st_mtime);
 }
 
+FileStamp fileStamp(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return {qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec), qint64(status.st_size)};
+}
+
 #else
 
 std::size_t pageSize() { return plain::pageSize(); }
@@ -137,6 +158,7 @@ qint64 readAt(int handle, char *buffer, qint64 bytes, qint64 offset)
     return plain::readAt(handle, buffer, bytes, offset);
 }
 qint64 modifiedSeconds(const QString &path) { return plain::modifiedSeconds(path); }
+FileStamp fileStamp(const QString &path) { return plain::fileStamp(path); }
 
 #endif
 

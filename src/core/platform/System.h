@@ -37,6 +37,17 @@ qint64 readAt(int handle, char *buffer, qint64 bytes, qint64 offset);
 // QDateTime would look up on each call.
 qint64 modifiedSeconds(const QString &path);
 
+// What tells one version of a regular file from another without reading
+// it: its modification time, to the nanosecond where the file system keeps
+// it, and its size. `seconds` is -1 when there is no such file.
+struct FileStamp {
+    qint64 seconds = -1;
+    qint64 nanoseconds = 0;
+    qint64 size = -1;
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+FileStamp fileStamp(const QString &path);
+
 // Asks the processor to fetch the memory at `address` ahead of its use.
 inline void prefetch([[maybe_unused]] const void *address)
 {
@@ -53,6 +64,7 @@ bool releaseMemoryTail(void *base, std::size_t bytes, void *from);
 void releaseMemory(void *base, std::size_t bytes);
 qint64 readAt(int handle, char *buffer, qint64 bytes, qint64 offset);
 qint64 modifiedSeconds(const QString &path);
+FileStamp fileStamp(const QString &path);
 } // namespace plain
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "core/app/Messages.h"
 #include "core/cards/Schede.h"
 #include "core/collection/Cestino.h"
+#include "core/collection/FileChanges.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/SafeName.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QDateTime>
 #include <cerrno>
 #include <memory>
 
@@ -78,6 +80,7 @@ struct Entry {
     NameKind kind;
     qint64 declared; // -1 when the zip does not say
     bool regular;
+    qint64 modified; // -1 when the zip does not say
 };
 
 // Walks the entries of a backup, checking names and sizes. `onEntry` decides
@@ -108,6 +111,7 @@ void walk(const QString &zip, const BackupLimits &limits,
         entry.kind = classify(entry.name);
         entry.declared = e.size;
         entry.regular = e.regular;
+        entry.modified = e.modified;
         if (entry.kind == NameKind::Dangerous)
             throw Error(badNameMessage(entry.name));
         if (entry.kind == NameKind::Foreign)
@@ -524,6 +528,25 @@ bool rollForward(const QDir &dir, const QString &staging)
     return true;
 }
 
+// Tells the caches that every photo of the data folder changed: those
+// restored, and those moved aside (`aside`, when given) from where they were.
+void tellPhotos(const QString &folder, const QString &aside)
+{
+    QStringList paths;
+    for (const QString &from : {folder, aside}) {
+        if (from.isEmpty())
+            continue;
+        for (const char *f : kFolders) {
+            const QString top = QString::fromLatin1(f);
+            if (!isPhotoFolder(top))
+                continue;
+            for (const QString &name : QDir(QDir(from).filePath(top)).entryList(QDir::Files | QDir::Hidden))
+                paths << QDir(folder).filePath(top + QLatin1Char('/') + name);
+        }
+    }
+    FileChanges::tell(paths);
+}
+
 // Removes a staging folder, its journal first: a folder without a journal
 // holds nothing that is still to be moved.
 void removeStaging(const QString &staging)
@@ -568,10 +591,17 @@ QString restoreBackup(const QString &zip, const QString &folder, const QDateTime
     // synced to the disk when it is whole, so that the journal below never
     // names files that a power cut could still leave empty.
     std::unique_ptr<QFile> current;
+    qint64 currentModified = -1; // the time a photo gets back
     QHash<QString, QByteArray> binNotes;
     const auto finishCurrent = [&] {
         if (!current)
             return;
+        // A photo keeps the time it had: written now, the photos of a whole
+        // folder would share one second, and a thumbnail is known by its
+        // photo's time and size.
+        if (currentModified >= 0)
+            current->setFileTime(QDateTime::fromSecsSinceEpoch(currentModified, Qt::UTC),
+                                 QFileDevice::FileModificationTime);
         if (!platform::syncPath(current->fileName())) {
             platform::noteWriteFailure(errno == ENOSPC);
             throw writeFailure();
@@ -585,6 +615,7 @@ QString restoreBackup(const QString &zip, const QString &folder, const QDateTime
             if (e.kind == NameKind::Note)
                 return false;
             const QString target = QDir(unpacked).filePath(e.name);
+            currentModified = isPhotoFolder(topOf(e.name)) ? e.modified : -1;
             platform::makeFolder(QFileInfo(target).path());
             current = std::make_unique<QFile>(target);
             if (!current->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
@@ -677,6 +708,7 @@ QString restoreBackup(const QString &zip, const QString &folder, const QDateTime
     // The moves reach the disk before the journal goes with the staging folder.
     platform::syncPath(folder);
     platform::syncPath(aside);
+    tellPhotos(folder, aside);
     return aside;
 }
 
@@ -696,7 +728,13 @@ QStringList recoverRestore(const QString &folder)
             continue;
         }
         if (rollForward(dir, staging)) {
+            QFile journal(QDir(staging).filePath(kJournal));
+            const QString aside = journal.open(QIODevice::ReadOnly)
+                                      ? QString::fromUtf8(journal.readLine()).trimmed()
+                                      : QString();
+            journal.close();
             removeStaging(staging);
+            tellPhotos(folder, aside.isEmpty() ? QString() : dir.filePath(aside));
             finished << name;
         }
     }

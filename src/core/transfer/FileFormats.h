@@ -18,6 +18,7 @@ struct ZipEntry {
     qint64 size = -1; // -1 when the zip does not say
     bool regular = true;
     bool encrypted = false; // its data, or its header, is encrypted
+    qint64 modified = -1; // seconds since 1970; -1 when the zip does not say
 };
 
 // One pass over the entries of a zip file, their data read in blocks (the

@@ -3,11 +3,16 @@
 #include "core/collection/CollectionModel.h"
 #include "ui/editing/PhotoBox.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 namespace {
 
@@ -20,7 +25,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
         const int line = option.fontMetrics.height();
-        return {GalleryView::kPicture + 2 * kMargin + 24, GalleryView::kPicture + 3 * kMargin + 2 * line};
+        const int picture = view_->picture();
+        return {picture + 2 * kMargin + 24, picture + 3 * kMargin + 2 * line};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -43,13 +49,14 @@ public:
         if (ref.file < 0)
             return;
         const bool archive = model->files().at(ref.file).archive;
-        const QRect box(opt.rect.left() + (opt.rect.width() - GalleryView::kPicture) / 2, opt.rect.top() + kMargin,
-                        GalleryView::kPicture, GalleryView::kPicture);
+        const int picture = view_->picture();
+        const QRect box(opt.rect.left() + (opt.rect.width() - picture) / 2, opt.rect.top() + kMargin, picture,
+                        picture);
         const ThumbnailQueue::Found found = view_->thumbnails()->find(view_->photoOf(row));
         const QImage image = found.state == ThumbnailQueue::State::Ready ? found.image : view_->placeholder(archive);
         // A thumbnail stands for its size in device pixels.
         const qreal ratio = found.state == ThumbnailQueue::State::Ready
-                                ? qreal(GalleryView::kPicture) / Thumbnails::pixels(view_->thumbnails()->size())
+                                ? qreal(picture) / Thumbnails::pixels(view_->thumbnails()->size())
                                 : 1 / image.devicePixelRatio();
         QSizeF shown = QSizeF(image.size()) * ratio;
         if (shown.width() > box.width() || shown.height() > box.height())
@@ -95,9 +102,10 @@ private:
 } // namespace
 
 GalleryView::GalleryView(CollectionModel *model, QWidget *parent)
-    : QListView(parent), model_(model),
-      queue_(new ThumbnailQueue(devicePixelRatioF() > 1 ? Thumbnails::Size::Large : Thumbnails::Size::Normal, this))
+    : QListView(parent), model_(model), queue_(new ThumbnailQueue(Thumbnails::Size::Normal, this)),
+      zoomBar_(new QWidget(parent)), sldMiniature_(new QSlider(Qt::Horizontal, zoomBar_))
 {
+    queue_->setSize(thumbnailSize());
     setObjectName(QStringLiteral("lstGalleria"));
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
@@ -121,6 +129,92 @@ GalleryView::GalleryView(CollectionModel *model, QWidget *parent)
         if (at != onScreen_.constEnd())
             update(model_->index(*at, modelColumn()));
     });
+
+    // The zoom bar: a slider reached by Tab or Alt+M, named for screen readers.
+    zoomBar_->setObjectName(QStringLiteral("panMiniature"));
+    zoomBar_->hide();
+    auto *caption = new QLabel(QStringLiteral("Dimensione &miniature:"), zoomBar_);
+    caption->setBuddy(sldMiniature_);
+    sldMiniature_->setObjectName(QStringLiteral("sldMiniature"));
+    sldMiniature_->setAccessibleName(QStringLiteral("Dimensione delle miniature"));
+    sldMiniature_->setToolTip(QStringLiteral("Dimensione delle miniature (Ctrl e rotellina, Ctrl + e Ctrl -)"));
+    sldMiniature_->setRange(kLeastPicture, kMostPicture);
+    sldMiniature_->setSingleStep(kPictureStep);
+    sldMiniature_->setPageStep(2 * kPictureStep);
+    sldMiniature_->setTickInterval(kPictureStep);
+    sldMiniature_->setTickPosition(QSlider::TicksBelow);
+    sldMiniature_->setFocusPolicy(Qt::StrongFocus);
+    sldMiniature_->setMinimumWidth(160);
+    sldMiniature_->setValue(picture_);
+    auto *row = new QHBoxLayout(zoomBar_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(caption);
+    row->addWidget(sldMiniature_);
+    connect(sldMiniature_, &QSlider::valueChanged, this, &GalleryView::setPicture);
+
+    // Ctrl + and Ctrl - wherever the focus is in the window, while the
+    // gallery shows; Ctrl = too, where + needs the shift key.
+    const auto zoomAction = [this](QList<QKeySequence> keys, int steps) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, steps] { setPicture(picture_ + steps * kPictureStep); });
+        addAction(action);
+    };
+    zoomAction({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, 1);
+    zoomAction({QKeySequence(QKeySequence::ZoomOut)}, -1);
+}
+
+Thumbnails::Size GalleryView::thumbnailSize() const
+{
+    return picture_ * devicePixelRatioF() > Thumbnails::pixels(Thumbnails::Size::Normal) ? Thumbnails::Size::Large
+                                                                                        : Thumbnails::Size::Normal;
+}
+
+void GalleryView::setPicture(int side)
+{
+    side = std::clamp(side, kLeastPicture, kMostPicture);
+    side = kLeastPicture + (side - kLeastPicture + kPictureStep / 2) / kPictureStep * kPictureStep;
+    if (sldMiniature_->value() != side) {
+        const QSignalBlocker quiet(sldMiniature_);
+        sldMiniature_->setValue(side);
+    }
+    if (side == picture_)
+        return;
+    // The card in view stays in view.
+    const QModelIndex current = currentIndex();
+    picture_ = side;
+    queue_->setSize(thumbnailSize());
+    onScreen_.clear();
+    doItemsLayout();
+    if (current.isValid())
+        scrollTo(current);
+    viewport()->update();
+    scheduleRequest();
+    emit pictureChanged(picture_);
+}
+
+void GalleryView::setVisible(bool visible)
+{
+    QListView::setVisible(visible);
+    if (zoomBar_)
+        zoomBar_->setVisible(visible);
+}
+
+void GalleryView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QListView::wheelEvent(event);
+        return;
+    }
+    // A notch is 120 eighths of a degree; a fine wheel adds up to one.
+    wheel_ += std::clamp(event->angleDelta().y(), -1200, 1200);
+    const int steps = wheel_ / 120;
+    wheel_ -= steps * 120;
+    if (steps != 0)
+        setPicture(picture_ + steps * kPictureStep);
+    event->accept();
 }
 
 void GalleryView::followColumns()
@@ -148,8 +242,8 @@ QImage GalleryView::placeholder(bool archive) const
     static QImage placeholders[2];
     QImage &image = placeholders[archive ? 1 : 0];
     const qreal ratio = devicePixelRatioF();
-    if (image.isNull() || image.devicePixelRatio() != ratio) {
-        const QSize size = QSizeF(kPicture * ratio, kPicture * ratio * 2 / 3).toSize();
+    const QSize size = QSizeF(picture_ * ratio, picture_ * ratio * 2 / 3).toSize();
+    if (image.isNull() || image.devicePixelRatio() != ratio || image.size() != size) {
         image = Photos::placeholder(archive ? QStringLiteral(":/images/segnaposto_moc.svg")
                                             : QStringLiteral(":/images/segnaposto_set.svg"),
                                     size);

@@ -286,6 +286,7 @@ namespace {
 const QString kViewKey = QStringLiteral("Collezione/Vista");
 const QString kGalleryView = QStringLiteral("Galleria");
 const QString kTableView = QStringLiteral("Tabella");
+const QString kPictureKey = QStringLiteral("Collezione/Miniature");
 } // namespace
 
 void TfrmCollezione::setupGallery()
@@ -296,6 +297,7 @@ void TfrmCollezione::setupGallery()
     for (QBoxLayout *box : grdSchede->parentWidget()->findChildren<QBoxLayout *>()) {
         if (const int at = box->indexOf(grdSchede); at >= 0) {
             box->insertWidget(at + 1, lstGalleria, box->stretch(at));
+            box->insertWidget(at + 2, lstGalleria->zoomBar());
             break;
         }
     }
@@ -304,8 +306,12 @@ void TfrmCollezione::setupGallery()
     connect(chkGalleria, &QPushButton::clicked, this, &TfrmCollezione::chkGalleriaClick);
     QWidget::setTabOrder(cmdStatistiche, chkGalleria);
     QWidget::setTabOrder(chkGalleria, btnEsci);
+    QWidget::setTabOrder(lstGalleria, lstGalleria->zoomSlider());
     // Anything but the gallery's own name in the settings is the table.
     const QSettings settings(settingsPath(), QSettings::IniFormat);
+    bool known = false;
+    const int picture = settings.value(kPictureKey).toInt(&known);
+    lstGalleria->setPicture(known ? picture : GalleryView::kPicture);
     chkGalleria->setChecked(settings.value(kViewKey).toString() == kGalleryView);
     lstGalleria->setVisible(chkGalleria->isChecked());
     grdSchede->setVisible(!chkGalleria->isChecked());
@@ -334,6 +340,8 @@ void TfrmCollezione::hideEvent(QHideEvent *event)
     const QString view = chkGalleria->isChecked() ? kGalleryView : kTableView;
     if (settings.value(kViewKey).toString() != view)
         settings.setValue(kViewKey, view);
+    if (settings.value(kPictureKey, GalleryView::kPicture).toInt() != lstGalleria->picture())
+        settings.setValue(kPictureKey, lstGalleria->picture());
     if (event->spontaneous())
         return;
     settings.setValue(QStringLiteral("Finestra/Geometria"), saveGeometry());
