@@ -566,17 +566,58 @@ private slots:
             if (c.table != w->tblPiuPreziose)
                 QVERIFY2(c.table->horizontalScrollBar()->maximum() == 0, c.name);
         }
+    }
 
-        // No amount is unreadable: that column is hidden, and left out when
-        // copying.
-        for (QTableWidget *table : {w->tblTema, w->tblAnnoUscita, w->tblAnnoAcquisto, w->tblDesigner, w->tblStato}) {
-            QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("Importi non leggibili"));
-            QVERIFY(table->isColumnHidden(3));
-            QVERIFY(!table->isColumnHidden(1) && !table->isColumnHidden(2));
-        }
-        QCOMPARE(TfrmStatistiche::tableText(w->tblTema).section(QLatin1Char('\n'), 0, 1),
-                 QStringLiteral("Tema\tSchede\tValore\nArchitettura dei grandi monumenti\t22\t%1")
-                     .arg(w->tblTema->item(0, 2)->text()));
+    // A column of amounts that are all zero is hidden, and left out when
+    // copied and printed; the counts stay. No amount of the collection is
+    // unreadable, and the one MOC the filter leaves has no cost.
+    void columnsOfZerosAreHidden_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("hidden"); // the tables' hidden headings
+        QTest::addColumn<QString>("copied");     // the start of the theme table copied
+        QTest::newRow("every card") << QString()
+                                    << QStringList{"Importi non leggibili", "Importi non leggibili",
+                                                   "Importi non leggibili", "Importi non leggibili",
+                                                   "Importi non leggibili"}
+                                    << "Tema\tSchede\tValore\nArchitettura dei grandi monumenti\t22\t114.257,90 €";
+        QTest::newRow("MOCs without a cost") << "Progetto 0"
+                                             << QStringList{"Valore", "Importi non leggibili", "Costo",
+                                                            "Importi non leggibili", "Costo",
+                                                            "Importi non leggibili"}
+                                             << "Tema\tSchede\nCastelli e cavalieri del Medioevo\t1";
+    }
+    void columnsOfZerosAreHidden()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, hidden);
+        QFETCH(QString, copied);
+        writeLargeCollection(*folder);
+        folder->writeCards(QStringLiteral("Senza costo.moc"), Schede::TSchedaMOC,
+                           {{{"NomeProgetto", "Progetto 0"}, {"Tema", kLongThemes.front()},
+                             {"Designer", kLongDesigners.front()}, {"StatoProgetto", kLongStates.front()},
+                             {"CostoTotale", "0,00"}}});
+        openCollection(QStringLiteral("Tutta la collezione"));
+        QTest::keyClicks(collection()->txtFiltro, qPrintable(filter));
+        TfrmStatistiche *w = openStatistics();
+        QVERIFY(w);
+        QStringList hiddenHeadings;
+        for (QTableWidget *table : {w->tblTema, w->tblAnnoUscita, w->tblAnnoAcquisto, w->tblDesigner, w->tblStato})
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (table->isColumnHidden(c))
+                    hiddenHeadings << table->horizontalHeaderItem(c)->text();
+        QCOMPARE(hiddenHeadings, hidden);
+        QCOMPARE(TfrmStatistiche::tableText(w->tblTema).section(QLatin1Char('\n'), 0, 1), copied);
+
+        // The printed page of themes has the same columns.
+        const QString pdf = folder->file(QStringLiteral("Statistiche.pdf"));
+        services->chosenFiles << pdf;
+        QTest::mouseClick(w->cmdSalva, Qt::LeftButton);
+        const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+        const QString themes = text.section(QLatin1Char('\f'), 0, 0);
+        QVERIFY2(themes.contains(QRegularExpression(copied.section(QLatin1Char('\n'), 0, 0).replace(QLatin1Char('\t'), QStringLiteral("\\s+")))),
+                 qPrintable(themes));
+        QVERIFY2(!themes.contains(QStringLiteral("Importi")), qPrintable(themes));
     }
 
     // Esc closes the window, F1 opens its help topic, and the size it was

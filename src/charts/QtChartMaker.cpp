@@ -2,17 +2,17 @@
 #include "charts/QtChartMaker.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
-#include <QLocale>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QHorizontalBarSeries>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -51,7 +51,7 @@ QLocale italian() { return QLocale(QLocale::Italian, QLocale::Italy); }
 class CategoryLabels : public QObject {
 public:
     CategoryLabels(QChart *chart, QStringList labels, QAbstractAxis *axis, QValueAxis *values)
-        : QObject(chart), chart_(chart), labels_(std::move(labels)), axis_(axis), values_(values),
+        : QObject(chart), labels_(std::move(labels)), axis_(axis), values_(values),
           ticks_(values->tickCount()), interval_(values->tickInterval())
     {
         connect(chart, &QChart::plotAreaChanged, this, &CategoryLabels::fit);
@@ -175,7 +175,6 @@ private:
             values_->setTickInterval(interval);
     }
 
-    QChart *chart_;
     QStringList labels_;
     QAbstractAxis *axis_;
     QValueAxis *values_;
