@@ -21,6 +21,10 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +33,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -101,6 +107,9 @@ QList<double> barValues(QWidget *window, const char *chartName)
     QList<double> values;
     for (int i = 0; i < series->barSets().front()->count(); ++i)
         values << series->barSets().front()->at(i);
+    // As read: bars lying on their side from the top down.
+    if (qobject_cast<QHorizontalBarSeries *>(series))
+        std::reverse(values.begin(), values.end());
     return values;
 }
 
@@ -111,6 +120,85 @@ QByteArray run(const QString &program, const QStringList &arguments)
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return p.readAllStandardOutput();
+}
+
+// Themes, designers and states with the long names collectors give them.
+const QStringList kLongThemes = {
+    QStringLiteral("Castelli e cavalieri del Medioevo"), QStringLiteral("Città moderna e servizi pubblici"),
+    QStringLiteral("Pirati dei Caraibi e navi corsare"), QStringLiteral("Esplorazione spaziale e stazioni orbitali"),
+    QStringLiteral("Treni e ferrovie a vapore"), QStringLiteral("Creature fantastiche della foresta"),
+    QStringLiteral("Corse automobilistiche di Formula"), QStringLiteral("Architettura dei grandi monumenti"),
+    QStringLiteral("Mondo sottomarino e sommergibili"), QStringLiteral("Fattoria e vita di campagna"),
+    QStringLiteral("Vigili del fuoco e soccorso alpino"), QStringLiteral("Avventure nella giungla perduta"),
+    QStringLiteral("Robot e macchine del futuro"), QStringLiteral("Aeroporto internazionale e aerei di linea"),
+    QStringLiteral("Polizia stradale e pattuglie cittadine"), QStringLiteral("Deserto egizio e piramidi misteriose"),
+    QStringLiteral("Parco divertimenti e giostre"), QStringLiteral("Cantiere edile e macchine movimento terra"),
+    QStringLiteral("Villaggio natalizio innevato"), QStringLiteral("Isole tropicali e villaggi di pescatori"),
+    QStringLiteral("Musei di storia naturale e dinosauri"), QStringLiteral("Stazione di ricerca polare artica"),
+    QStringLiteral("Mercato medievale e botteghe artigiane"), QStringLiteral("Astronavi della galassia lontana")};
+const QStringList kLongDesigners = {
+    QStringLiteral("Maria Teresa Bonaventura Castiglioni"), QStringLiteral("Gianluca Pierfrancesco Montecchi"),
+    QStringLiteral("Anna Sofia Della Valle Ruspoli"), QStringLiteral("Bartolomeo Ludovico Sanseverino"),
+    QStringLiteral("Giovanna Elisabetta Quattrocchi"), QStringLiteral("Pierluigi Massimiliano Zanardelli")};
+const QStringList kLongStates = {QStringLiteral("In progettazione sulla carta"),
+                                 QStringLiteral("In costruzione avanzata"), QStringLiteral("Finito e fotografato"),
+                                 QStringLiteral("Smontato per recuperare i pezzi")};
+
+// 460 sets of the long themes released and bought from 1980 to 2026, one
+// worth 98.765,40 €, and 40 MOCs of long designers and states: every amount
+// reads, so no table has an unreadable one.
+void writeLargeCollection(const TestProgramFolder &folder)
+{
+    folder.writeCards(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet, 460, [](Record &r, int i) {
+        r.setText("NomeSet", QStringLiteral("Set numero %1").arg(i));
+        r.setText("Tema", kLongThemes.at((i * 7) % kLongThemes.size()));
+        r.setText("AnnoUscita", QString::number(1980 + i % 47));
+        r.setText("DataAcquisto", QStringLiteral("15/6/%1").arg(1980 + (i * 13) % 47));
+        r.setText("Valore", i == 1 ? QStringLiteral("98765,40") : QStringLiteral("%1,50").arg(100 + (i * 37) % 900));
+        r.setText("InVendita", i % 3 == 0 ? QStringLiteral("Sì") : QStringLiteral("No"));
+    });
+    folder.writeCards(QStringLiteral("Officina.moc"), Schede::TSchedaMOC, 40, [](Record &r, int i) {
+        r.setText("NomeProgetto", QStringLiteral("Progetto %1").arg(i));
+        r.setText("Tema", kLongThemes.at(i % kLongThemes.size()));
+        r.setText("Designer", kLongDesigners.at(i % kLongDesigners.size()));
+        r.setText("StatoProgetto", kLongStates.at(i % kLongStates.size()));
+        r.setText("CostoTotale", QStringLiteral("%1,00").arg(20 * i));
+        r.setText("InVendita", QStringLiteral("No"));
+    });
+}
+
+// A text the chart shows: an axis label, a name beside a bar, a title.
+struct ChartText {
+    QString text;
+    QRectF place; // in the view's scene
+};
+
+// The texts of a chart view that can be seen, Qt Charts' own and the
+// chart's.
+QList<ChartText> shownTexts(const QChartView *view)
+{
+    QList<ChartText> texts;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        QString text;
+        if (auto *rich = dynamic_cast<QGraphicsTextItem *>(item))
+            text = rich->toPlainText();
+        else if (auto *plain = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            text = plain->text();
+        else
+            continue;
+        if (item->isVisible() && !text.trimmed().isEmpty())
+            texts << ChartText{text, item->sceneBoundingRect()};
+    }
+    return texts;
+}
+
+// The first column of a table: the groups' names, the years.
+QStringList firstColumn(const QTableWidget *table, int limit)
+{
+    QStringList names;
+    for (int r = 0; r < table->rowCount() && r < limit; ++r)
+        names << table->item(r, 0)->text();
+    return names;
 }
 
 } // namespace
@@ -359,6 +447,177 @@ private slots:
                     dark += qGray(page.pixel(x, y)) < 128;
             QVERIFY(dark > 100);
         }
+    }
+
+    // The statistics of 500 cards at each size of screen, the window as big
+    // as the screen or as a first opening makes it (four fifths): every
+    // label of every chart is whole and has a place of its own (the years
+    // across, upright or one every few bars, the names beside their bars),
+    // the values are written the Italian way whatever the system's locale,
+    // the chart has most of the width and a column of zeros is hidden.
+    void chartsAreReadableAtEverySize_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("share");
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)}) {
+            QTest::addRow("%dx%d whole", size.width(), size.height()) << size << 1.0;
+            QTest::addRow("%dx%d first", size.width(), size.height()) << size << 0.8;
+        }
+    }
+    void chartsAreReadableAtEverySize()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, share);
+        writeLargeCollection(*folder);
+        openCollection(QStringLiteral("Tutta la collezione"));
+        TfrmStatistiche *w = openStatistics();
+        QVERIFY(w);
+        const qreal scale = w->devicePixelRatioF();
+        const QSize logical(int(screen.width() * share / scale), int(screen.height() * share / scale));
+        w->resize(logical);
+        QTRY_COMPARE(w->size(), logical);
+
+        // The first rows of each table are the bars of its chart (twenty at
+        // most); the value axis reads from 0 to its top, written the Italian
+        // way, in even steps.
+        struct Chart {
+            const char *name;
+            QTableWidget *table;
+            int bars;
+            bool years;
+            QString top;
+        };
+        const QList<Chart> charts = {
+            {"chtTema", w->tblTema, 20, false, "150.000"},
+            {"chtAnnoUscita", w->tblAnnoUscita, 47, true, "150.000"},
+            {"chtAnnoAcquisto", w->tblAnnoAcquisto, 47, true, "150.000"},
+            {"chtPiuPreziose", w->tblPiuPreziose, 10, false, "100.000"},
+            {"chtDesigner", w->tblDesigner, 6, false, "7"},
+            {"chtStato", w->tblStato, 4, false, "10"},
+        };
+        const QRegularExpression italianNumber(QStringLiteral("^(0|[1-9]\\d{0,2}(\\.\\d{3})*)(,\\d\\d)?$"));
+        for (const Chart &c : charts) {
+            const QString name = QString::fromLatin1(c.name);
+            w->tabGrafici->setCurrentWidget(c.table->parentWidget());
+            QCoreApplication::processEvents();
+            auto *view = w->findChild<QChartView *>(name);
+            QVERIFY2(view && view->isVisible(), c.name);
+            QCoreApplication::processEvents();
+            const QRectF seen = view->mapToScene(view->viewport()->rect()).boundingRect();
+            QStringList labels = firstColumn(c.table, c.bars);
+            if (c.table == w->tblPiuPreziose)
+                for (int i = 0; i < labels.size(); ++i)
+                    labels[i] = QStringLiteral("%1. %2").arg(i + 1).arg(c.table->item(i, 1)->text());
+            QCOMPARE(labels.size(), c.bars);
+
+            QList<ChartText> shown; // the categories' labels shown
+            QStringList values;
+            for (const ChartText &t : shownTexts(view)) {
+                QVERIFY2(!t.text.contains(QStringLiteral("...")) && !t.text.contains(QChar(0x2026)),
+                         qPrintable(QStringLiteral("%1: %2").arg(name, t.text)));
+                QVERIFY2(seen.contains(t.place), qPrintable(QStringLiteral("%1: %2 out of sight").arg(name, t.text)));
+                if (labels.contains(t.text))
+                    shown << t;
+                else if (t.text.contains(QRegularExpression(QStringLiteral("^[0-9.,]+$"))))
+                    values << t.text;
+            }
+            for (const QString &v : values)
+                QVERIFY2(italianNumber.match(v).hasMatch(), qPrintable(QStringLiteral("%1: %2").arg(name, v)));
+            const auto amount = [](const QString &v) { return QString(v).remove(QLatin1Char('.')).toLongLong(); };
+            std::sort(values.begin(), values.end(),
+                      [&](const QString &a, const QString &b) { return amount(a) < amount(b); });
+            QVERIFY2(values.size() >= 3, qPrintable(name + QLatin1Char(' ') + values.join(QLatin1Char(' '))));
+            QCOMPARE(values.front(), QStringLiteral("0"));
+            QCOMPARE(values.back(), c.top);
+            for (qsizetype i = 2; i < values.size(); ++i)
+                QCOMPARE(amount(values.at(i)) - amount(values.at(i - 1)), amount(values.at(1)));
+
+            // Each label has a place of its own, in the order of the bars.
+            std::sort(shown.begin(), shown.end(), [&](const ChartText &a, const ChartText &b) {
+                return labels.indexOf(a.text) < labels.indexOf(b.text);
+            });
+            for (qsizetype i = 1; i < shown.size(); ++i) {
+                const QRectF before = shown.at(i - 1).place, after = shown.at(i).place;
+                const bool apart = c.years ? before.right() <= after.left() + 0.5 : before.bottom() <= after.top() + 0.5;
+                QVERIFY2(apart, qPrintable(QStringLiteral("%1: %2 over %3").arg(name, shown.at(i - 1).text, shown.at(i).text)));
+            }
+            if (c.years) {
+                // Years as years, the first of them and then one every few
+                // bars, evenly.
+                QVERIFY2(shown.size() >= 5, qPrintable(name));
+                QCOMPARE(shown.front().text, labels.front());
+                const qsizetype step = labels.indexOf(shown.at(1).text);
+                for (qsizetype i = 0; i < shown.size(); ++i)
+                    QCOMPARE(shown.at(i).text, labels.at(i * step));
+                QCOMPARE(shown.size(), (labels.size() + step - 1) / step);
+            } else {
+                // Every name whole, beside its bar.
+                QStringList names;
+                for (const ChartText &t : shown)
+                    names << t.text;
+                QCOMPARE(names, labels);
+            }
+
+            // The chart has most of the width; the table shows its columns.
+            auto *splitter = qobject_cast<QSplitter *>(c.table->parentWidget());
+            QVERIFY(splitter);
+            QVERIFY2(splitter->widget(0)->width() >= splitter->width() * 0.55,
+                     qPrintable(QStringLiteral("%1: %2 of %3").arg(name).arg(splitter->widget(0)->width()).arg(splitter->width())));
+            if (c.table != w->tblPiuPreziose)
+                QVERIFY2(c.table->horizontalScrollBar()->maximum() == 0, c.name);
+        }
+    }
+
+    // A column of amounts that are all zero is hidden, and left out when
+    // copied and printed; the counts stay. No amount of the collection is
+    // unreadable, and the one MOC the filter leaves has no cost.
+    void columnsOfZerosAreHidden_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("hidden"); // the tables' hidden headings
+        QTest::addColumn<QString>("copied");     // the start of the theme table copied
+        QTest::newRow("every card") << QString()
+                                    << QStringList{"Importi non leggibili", "Importi non leggibili",
+                                                   "Importi non leggibili", "Importi non leggibili",
+                                                   "Importi non leggibili"}
+                                    << "Tema\tSchede\tValore\nArchitettura dei grandi monumenti\t22\t114.257,90 €";
+        QTest::newRow("MOCs without a cost") << "Progetto 0"
+                                             << QStringList{"Valore", "Importi non leggibili", "Costo",
+                                                            "Importi non leggibili", "Costo",
+                                                            "Importi non leggibili"}
+                                             << "Tema\tSchede\nCastelli e cavalieri del Medioevo\t1";
+    }
+    void columnsOfZerosAreHidden()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, hidden);
+        QFETCH(QString, copied);
+        writeLargeCollection(*folder);
+        folder->writeCards(QStringLiteral("Senza costo.moc"), Schede::TSchedaMOC,
+                           {{{"NomeProgetto", "Progetto 0"}, {"Tema", kLongThemes.front()},
+                             {"Designer", kLongDesigners.front()}, {"StatoProgetto", kLongStates.front()},
+                             {"CostoTotale", "0,00"}}});
+        openCollection(QStringLiteral("Tutta la collezione"));
+        QTest::keyClicks(collection()->txtFiltro, qPrintable(filter));
+        TfrmStatistiche *w = openStatistics();
+        QVERIFY(w);
+        QStringList hiddenHeadings;
+        for (QTableWidget *table : {w->tblTema, w->tblAnnoUscita, w->tblAnnoAcquisto, w->tblDesigner, w->tblStato})
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (table->isColumnHidden(c))
+                    hiddenHeadings << table->horizontalHeaderItem(c)->text();
+        QCOMPARE(hiddenHeadings, hidden);
+        QCOMPARE(TfrmStatistiche::tableText(w->tblTema).section(QLatin1Char('\n'), 0, 1), copied);
+
+        // The printed page of themes has the same columns.
+        const QString pdf = folder->file(QStringLiteral("Statistiche.pdf"));
+        services->chosenFiles << pdf;
+        QTest::mouseClick(w->cmdSalva, Qt::LeftButton);
+        const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+        const QString themes = text.section(QLatin1Char('\f'), 0, 0);
+        QVERIFY2(themes.contains(QRegularExpression(copied.section(QLatin1Char('\n'), 0, 0).replace(QLatin1Char('\t'), QStringLiteral("\\s+")))),
+                 qPrintable(themes));
+        QVERIFY2(!themes.contains(QStringLiteral("Importi")), qPrintable(themes));
     }
 
     // Esc closes the window, F1 opens its help topic, and the size it was

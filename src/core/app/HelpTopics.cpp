@@ -350,6 +350,13 @@ Topic statistics()
                  "progetto. In alto si leggono il numero delle schede, il valore totale, la parte in "
                  "vendita e il numero totale dei pezzi."),
              QStringLiteral(
+                 "Nei grafici i temi, i designer e gli stati si leggono per intero accanto alle loro "
+                 "barre; gli anni stanno sotto le barre, scritti in verticale oppure uno ogni tanti "
+                 "quando la finestra è stretta. I numeri sono scritti all'italiana (100.000). Una "
+                 "colonna di importi tutti a zero non compare nella tabella: ad esempio Importi non "
+                 "leggibili, quando ogni importo si legge. Il grafico occupa la parte più larga della finestra: la linea tra grafico "
+                 "e tabella si può spostare trascinandola."),
+             QStringLiteral(
                  "L'anno di acquisto si ricava dal campo Data acquisto quando contiene una data, "
                  "scritta ad esempio 25/12/2019, 5/3/19, 2019-12-25 oppure 12/2019; i set senza una "
                  "data leggibile sono contati a parte. Gli importi che non si leggono come cifre in "

@@ -23,8 +23,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <memory>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -66,6 +67,27 @@ QPushButton *button(const char *name, const QString &text, QWidget *parent)
 int pixels(double points) { return int(points * 96 / 72 + 0.5); }
 
 double euros(qint64 cents) { return double(cents) / 100.0; }
+
+// A count or an amount of the tables that is zero: "0", "0,00 €".
+bool isZero(const QString &figure)
+{
+    bool digit = false;
+    for (const QChar c : figure) {
+        if (c.isDigit()) {
+            if (c != QLatin1Char('0'))
+                return false;
+            digit = true;
+        }
+    }
+    return digit;
+}
+
+// Set on a chart's splitter once the user has moved its divider.
+constexpr const char *kDividerMoved = "dividerMoved";
+// The width of a table's shown columns fitted to their texts.
+constexpr const char *kColumnsWidth = "columnsWidth";
+// The widest share of a tab the table takes on its own.
+constexpr double kTableShare = 0.45;
 
 // The rows of a table of groups: name, cards, value, unreadable amounts.
 QList<QStringList> groupRows(const QList<Statistics::Group> &groups)
@@ -169,6 +191,8 @@ TfrmStatistiche::TfrmStatistiche(const Statistics::Figures &figures, const QStri
 
     {
         Subject s = subject(QStringLiteral("Per tema"), QStringLiteral("Valore per tema"));
+        // Names lie beside their bars, where they are read whole.
+        s.kind = Kind::SideBars;
         std::tie(s.labels, s.values) = bars(f.byTheme, true, kChartBars);
         s.unit = QStringLiteral("€");
         s.note = limitNote(f.byTheme.size());
@@ -231,6 +255,7 @@ TfrmStatistiche::TfrmStatistiche(const Statistics::Figures &figures, const QStri
     }
     {
         Subject s = subject(QStringLiteral("MOC per designer"), QStringLiteral("Numero di MOC per designer"));
+        s.kind = Kind::SideBars;
         std::tie(s.labels, s.values) = bars(f.byDesigner, false, kChartBars);
         s.unit = QStringLiteral("MOC");
         s.note = limitNote(f.byDesigner.size());
@@ -240,6 +265,7 @@ TfrmStatistiche::TfrmStatistiche(const Statistics::Figures &figures, const QStri
     }
     {
         Subject s = subject(QStringLiteral("MOC per stato"), QStringLiteral("Numero di MOC per stato del progetto"));
+        s.kind = Kind::SideBars;
         std::tie(s.labels, s.values) = bars(f.byState, false, kChartBars);
         s.unit = QStringLiteral("MOC");
         s.note = limitNote(f.byState.size());
@@ -322,12 +348,35 @@ QTableWidget *TfrmStatistiche::addSubject(Subject subject, const char *name, con
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(r, c, item);
         }
+    // A column of amounts that are all zero (no unreadable amount, MOCs
+    // without a cost) tells nothing: it is hidden, on screen, copied and
+    // printed. The counts stay, zero or not.
+    static const QStringList zeroHidden = {QStringLiteral("Valore"), QStringLiteral("Costo"),
+                                           QStringLiteral("Importi non leggibili")};
+    for (int c = 1; c < headings.size(); ++c) {
+        bool zeros = zeroHidden.contains(headings.at(c)) && !rows.isEmpty();
+        for (int r = 0; zeros && r < rows.size(); ++r)
+            zeros = isZero(rows.at(r).value(c));
+        table->setColumnHidden(c, zeros);
+    }
     table->resizeColumnsToContents();
+    int columnsWidth = 0;
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (!table->isColumnHidden(c))
+            columnsWidth += table->columnWidth(c);
+    table->setProperty(kColumnsWidth, columnsWidth);
     table->horizontalHeader()->setStretchLastSection(true);
     splitter->addWidget(chartSide);
     splitter->addWidget(table);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    // The chart takes the room the table leaves: the table as wide as its
+    // columns, up to 45 % of the width, until the user moves the
+    // divider; a wider window widens the chart.
+    splitter->setChildrenCollapsible(false);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->installEventFilter(this);
+    connect(splitter, &QSplitter::splitterMoved, splitter,
+            [splitter] { splitter->setProperty(kDividerMoved, true); });
 
     subject.table = table;
     subjects_ << subject;
@@ -402,15 +451,18 @@ QString TfrmStatistiche::tableText(const QTableWidget *table)
 {
     QStringList lines;
     const QList<QTableWidgetSelectionRange> ranges = table->selectedRanges();
+    // The columns the table shows; a hidden one is left out.
     if (ranges.isEmpty()) {
         QStringList heading;
         for (int c = 0; c < table->columnCount(); ++c)
-            heading << table->horizontalHeaderItem(c)->text();
+            if (!table->isColumnHidden(c))
+                heading << table->horizontalHeaderItem(c)->text();
         lines << heading.join(QLatin1Char('\t'));
         for (int r = 0; r < table->rowCount(); ++r) {
             QStringList cells;
             for (int c = 0; c < table->columnCount(); ++c)
-                cells << table->item(r, c)->text();
+                if (!table->isColumnHidden(c))
+                    cells << table->item(r, c)->text();
             lines << cells.join(QLatin1Char('\t'));
         }
         return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -427,6 +479,8 @@ QString TfrmStatistiche::tableText(const QTableWidget *table)
     for (const auto &[row, columns] : cells) {
         QStringList line;
         for (int c = firstColumn; c <= lastColumn; ++c) {
+            if (table->isColumnHidden(c))
+                continue;
             const auto it = columns.find(c);
             line << (it == columns.end() ? QString() : it->second);
         }
@@ -477,10 +531,15 @@ void TfrmStatistiche::paintPage(QPainter &painter, int page, const QSizeF &size)
     painter.setFont(f);
     const qreal lineHeight = QFontMetricsF(f, painter.device()).height() + 3;
     const QTableWidget *table = s.table;
-    const int columns = table->columnCount();
+    // The columns the window shows.
+    QList<int> shownColumns;
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (!table->isColumnHidden(c))
+            shownColumns << c;
+    const int columns = int(shownColumns.size());
     QList<qreal> widths;
     qreal total = 0;
-    for (int c = 0; c < columns; ++c) {
+    for (int c : shownColumns) {
         widths << std::max(40, table->columnWidth(c));
         total += widths.back();
     }
@@ -500,7 +559,7 @@ void TfrmStatistiche::paintPage(QPainter &painter, int page, const QSizeF &size)
         y += lineHeight;
     };
     QStringList heading;
-    for (int c = 0; c < columns; ++c)
+    for (int c : shownColumns)
         heading << table->horizontalHeaderItem(c)->text();
     row(heading, true);
     painter.drawLine(QPointF(0, y), QPointF(size.width(), y));
@@ -508,7 +567,7 @@ void TfrmStatistiche::paintPage(QPainter &painter, int page, const QSizeF &size)
     const int shown = table->rowCount() <= fits + 1 ? table->rowCount() : std::max(0, fits);
     for (int r = 0; r < shown; ++r) {
         QStringList cells;
-        for (int c = 0; c < columns; ++c)
+        for (int c : shownColumns)
             cells << table->item(r, c)->text();
         row(cells, false);
     }
@@ -610,6 +669,11 @@ void TfrmStatistiche::cmdGuidaClick() { TfrmGuida::showTopic(this, HelpTopics::s
 
 bool TfrmStatistiche::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *splitter = qobject_cast<QSplitter *>(watched)) {
+        if (event->type() == QEvent::Resize && !splitter->property(kDividerMoved).toBool())
+            placeDivider(splitter);
+        return QWidget::eventFilter(watched, event);
+    }
     if (qobject_cast<QTableWidget *>(watched)) {
         const bool copy = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
                           && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy);
@@ -623,6 +687,20 @@ bool TfrmStatistiche::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmStatistiche::placeDivider(QSplitter *splitter)
+{
+    auto *table = qobject_cast<QTableWidget *>(splitter->widget(1));
+    const int width = splitter->width() - splitter->handleWidth();
+    if (!table || width <= 0)
+        return;
+    // The columns as wide as their texts and headings, the frame and room
+    // for a scroll bar.
+    const int needed = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width() + 2
+                       + table->property(kColumnsWidth).toInt();
+    const int tableWidth = std::min(needed, int(width * kTableShare));
+    splitter->setSizes({width - tableWidth, tableWidth});
 }
 
 void TfrmStatistiche::closeEvent(QCloseEvent *event)

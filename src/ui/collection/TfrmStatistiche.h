@@ -15,6 +15,7 @@ class CollectionModel;
 class QLabel;
 class QPainter;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
 
@@ -58,7 +59,8 @@ public:
     // The tables, in the order of the tabs.
     QList<QTableWidget *> tables() const;
     // The selected cells of a table as tab-separated lines (the whole table
-    // with its headings when nothing is selected).
+    // with its headings when nothing is selected), its hidden columns left
+    // out.
     static QString tableText(const QTableWidget *table);
     // The pages as printed: one per subject.
     int pageCount() const;
@@ -99,6 +101,9 @@ private:
     static platform::ChartMaker *chartMaker();
     // Draws the chart of a subject into `area` (1/96 inch units).
     void renderChart(QPainter &painter, int subject, const QRectF &area) const;
+    // Gives the table of a tab the width of its columns, up to a share of
+    // the tab, and the chart the rest.
+    static void placeDivider(QSplitter *splitter);
     QTableWidget *addSubject(Subject subject, const char *name, const QStringList &headings,
                              const QList<QStringList> &rows);
 
