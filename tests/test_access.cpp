@@ -5,15 +5,24 @@
 
 #include "core/app/Credentials.h"
 #include "core/app/Crypt.h"
+#include "core/cards/Schede.h"
+#include "core/collection/Statistics.h"
+#include "core/transfer/CsvImport.h"
 #include "ui/app/Roster.h"
 #include "ui/app/TfrmAvvio.h"
 #include "ui/app/TfrmCambiaPassword.h"
 #include "ui/app/TfrmPassword.h"
 #include "ui/base/Widgets.h"
+#include "ui/archives/TfrmApriCatalogo.h"
 #include "ui/archives/TfrmCreaCatalogo.h"
 #include "ui/cards/TfrmArmi.h"
 #include "ui/cards/TfrmCartoline.h"
+#include "ui/collection/TfrmCollezione.h"
+#include "ui/collection/TfrmStatistiche.h"
+#include "ui/transfer/TfrmImporta.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -39,6 +48,55 @@ const QString kChangeError = QStringLiteral(
 const QString kCredentials = QStringLiteral("unins000.dll");
 
 void pressReturn(QWidget *field) { QTest::keyClick(field, Qt::Key_Return); }
+
+// What a window shows: each of its named widgets, shown or hidden, and each
+// checkable control, checked or not.
+QStringList shownState(QWidget *window)
+{
+    QStringList state;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QString line = w->objectName() + (w->isVisible() ? QLatin1String(" shown") : QLatin1String(" hidden"));
+        if (const auto *b = qobject_cast<QAbstractButton *>(w); b && b->isCheckable())
+            line += b->isChecked() ? QLatin1String(", checked") : QLatin1String(", not checked");
+        state << line;
+    }
+    state.sort();
+    return state;
+}
+
+// Every checkable control of the window does through its accessible default
+// action (what a screen reader offers) exactly what a click does: the same
+// checked state and the same things shown; and back again. `walked` gets
+// the names of the controls compared.
+void togglesActAsClicks(QWidget *window, QStringList &walked)
+{
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || !b->isEnabled() || !b->isCheckable())
+            continue;
+        walked << b->objectName();
+        const QByteArray name = (window->objectName() + QLatin1Char('/') + b->objectName()).toUtf8();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(b);
+        QVERIFY2(iface && iface->actionInterface(), name.constData());
+        QAccessibleActionInterface *actions = iface->actionInterface();
+        const QString action = actions->actionNames().value(0);
+        QVERIFY2(action == QAccessibleActionInterface::toggleAction(),
+                 (name + " offers " + action.toUtf8()).constData());
+
+        const QStringList before = shownState(window);
+        QTest::mouseClick(b, Qt::LeftButton);
+        const QStringList clicked = shownState(window);
+        QVERIFY2(clicked != before, name.constData());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(shownState(window), before);
+
+        actions->doAction(action);
+        QTRY_COMPARE(shownState(window), clicked);
+        actions->doAction(action);
+        QTRY_COMPARE(shownState(window), before);
+    }
+}
 } // namespace
 
 class TestAccess : public ProgramTest {
@@ -563,6 +621,75 @@ private slots:
         shown->close();
         QCOMPARE(visibleWindows(), QStringList{"frmAvvio"});
         QCOMPARE(ended.count(), 0);
+    }
+
+    // ---- one control, one meaning -------------------------------------------
+
+    // Every window of the program, walked control by control: what a screen
+    // reader's action does is what a click does.
+    void accessibleActionsActAsClicks_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("checkable");
+        QTest::newRow("login") << "frmPassword" << QStringList();
+        QTest::newRow("password change") << "frmCambiaPassword" << QStringList();
+        QTest::newRow("start screen") << "frmAvvio" << QStringList();
+        QTest::newRow("set editor") << "frmArmi" << QStringList{"chkSegnala"};
+        QTest::newRow("MOC editor") << "frmCartoline" << QStringList{"chkInVendita"};
+        QTest::newRow("create archive") << "frmCreaCatalogo" << QStringList();
+        QTest::newRow("open archive") << "frmApriCatalogo" << QStringList();
+        QTest::newRow("collection") << "frmCollezione" << QStringList{"chkGalleria"};
+        QTest::newRow("statistics") << "frmStatistiche" << QStringList();
+        QTest::newRow("import") << "frmImporta" << QStringList{"chkSaltaPresenti"};
+        QTest::newRow("bin") << "frmCestino" << QStringList();
+    }
+    void accessibleActionsActAsClicks()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, checkable);
+        folder->writeCards(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet,
+                           {{{"NomeSet", "Faro"}, {"Valore", "30,00"}, {"InVendita", "No"}}});
+        folder->writeCards(QStringLiteral("Castelli.moc"), Schede::TSchedaMOC,
+                           {{{"NomeProgetto", "Torre"}, {"CostoTotale", "5,00"}, {"InVendita", "No"}}});
+        roster->frmCartoline()->lblFile->setText(folder->file(QStringLiteral("Castelli.moc")));
+        roster->frmCartoline()->lblNome->setText(QStringLiteral("Castelli"));
+        QStringList walked;
+        const auto walk = [&](QWidget *w) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->objectName(), window);
+            togglesActAsClicks(w, walked);
+        };
+
+        const QList<QWidget *> rosterWindows = {
+            roster->frmPassword(), roster->frmCambiaPassword(), roster->frmAvvio(),
+            roster->frmArmi(),     roster->frmCartoline(),      roster->frmCreaCatalogo(),
+            roster->frmApriCatalogo(), roster->frmCollezione()};
+        for (QWidget *w : rosterWindows) {
+            if (w->objectName() != window)
+                continue;
+            roster->handOver(login(), w);
+            walk(w);
+        }
+        if (window == QLatin1String("frmStatistiche")) {
+            TfrmStatistiche statistics(Statistics::Figures{}, QStringLiteral("Tutta la collezione"),
+                                       QString());
+            statistics.show();
+            walk(&statistics);
+        } else if (window == QLatin1String("frmImporta")) {
+            const QString csv = folder->file(QStringLiteral("entrata.csv"));
+            folder->write(QStringLiteral("entrata.csv"), "Nome set;Valore\r\nFaro;30,00\r\n");
+            TfrmImporta import(Schede::TSchedaSet, Transfer::preview(csv),
+                               QStringLiteral("Catalogo BLOKKO"));
+            import.show();
+            walk(&import);
+        } else if (window == QLatin1String("frmCestino")) {
+            roster->handOver(login(), roster->frmCollezione());
+            QVERIFY(withModal(
+                [&] { QTest::mouseClick(roster->frmCollezione()->btnCestino, Qt::LeftButton); },
+                walk));
+        }
+        walked.sort();
+        QCOMPARE(walked, checkable);
     }
 
     void waysOut_data()

@@ -336,6 +336,73 @@ private slots:
         QVERIFY(openWindow()->isVisible());
     }
 
+    // Shown again, however it was left, the list is as on its first showing:
+    // nothing chosen, so "Apri archivio" and the bin ask for a choice instead
+    // of acting on an archive the user never picked.
+    void shownAgainTheListHasNothingChosen_data()
+    {
+        QTest::addColumn<QString>("leaving");
+        QTest::newRow("archive opened, editor closed") << "open";
+        QTest::newRow("Annulla") << "cancel";
+        QTest::newRow("close box") << "close";
+    }
+    void shownAgainTheListHasNothingChosen()
+    {
+        QFETCH(QString, leaving);
+        folder->write(QStringLiteral("Castelli.moc"), QByteArray());
+        folder->write(QStringLiteral("Navi.moc"), QByteArray());
+        const QStringList warnings = {
+            QStringLiteral("Attenzione: selezionare l'archivio di MOC dall'elenco prima di premere "
+                           "il pulsante Apri archivio."),
+            QStringLiteral("Attenzione: selezionare dall'elenco l'archivio da eliminare prima di "
+                           "premere il pulsante del cestino.")};
+        QListWidget *list = openWindow()->lstFiles;
+        const auto showActive = [&] {
+            showOpen();
+            openWindow()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(openWindow()));
+        };
+        const auto pressBoth = [&] {
+            services->clear();
+            clickPicture(openWindow()->btnApri);
+            clickPicture(openWindow()->btnElimina);
+        };
+
+        showActive();
+        QVERIFY(list->selectedItems().isEmpty());
+        pressBoth();
+        QCOMPARE(services->texts(), warnings);
+
+        // The user picks the second archive with the mouse, as usual.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QCOMPARE(list->selectedItems().size(), 1);
+        if (leaving == QLatin1String("open")) {
+            clickPicture(openWindow()->btnApri);
+            QVERIFY(roster->frmCartoline()->isVisible());
+            QCOMPARE(roster->frmCartoline()->lblNome->text(), QStringLiteral("Navi"));
+            roster->frmCartoline()->close();
+        } else if (leaving == QLatin1String("cancel")) {
+            clickPicture(openWindow()->btnAnnulla);
+        } else {
+            openWindow()->close();
+        }
+        QVERIFY(roster->frmAvvio()->isVisible());
+        QVERIFY(!openWindow()->isVisible());
+
+        showActive();
+        QCOMPARE(listed(), QStringList({"Castelli.moc", "Navi.moc"}));
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(list->currentRow(), -1);
+        pressBoth();
+        QCOMPARE(services->texts(), warnings);
+        for (const auto &m : services->messages)
+            QCOMPARE(m.kind, MessageKind::Warning);
+        QCOMPARE(mocFiles(), QStringList({"Castelli.moc", "Navi.moc"}));
+        QVERIFY(openWindow()->isVisible());
+        QVERIFY(!roster->frmCartoline()->isVisible());
+    }
+
     // The entry the list frames is the entry "Apri archivio" opens: entering
     // the list selects the archive it lands on; taking the selection away
     // leaves nothing framed, and then the warning comes.

@@ -22,6 +22,7 @@
 #include "ui/editing/PhotoBox.h"
 #include "ui/editing/TfrmAllegaCartella.h"
 #include "ui/output/ExportWindow.h"
+#include "ui/transfer/TransferCommands.h"
 #include "core/platform/AtomicFile.h"
 
 #include <QBuffer>
@@ -52,6 +53,10 @@ const QString kExportQuestion = QStringLiteral(
 const QString kExportFailed = QStringLiteral(
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di "
     "Excel non sia già aperto.");
+const QString kExportDiskFull = QStringLiteral(
+    "Attenzione: il disco è pieno e non è possibile esportare i dati; il file di Excel esportato "
+    "in precedenza, se presente, non è stato modificato.\r\n\r\nLiberare spazio sul disco e "
+    "ripetere l'esportazione.");
 const QString kUpdated =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
@@ -253,11 +258,97 @@ private slots:
         w.show();
         services->answers.enqueue(platform::Button::Yes);
         QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
-        QCOMPARE(services->texts(), QStringList({kExportQuestion, kExportFailed}));
+        QCOMPARE(services->texts(), QStringList({kExportQuestion, kExportDiskFull}));
         QCOMPARE(folder->read(QStringLiteral("Catalogo_BLOKKO.xls")),
                  QByteArray("esportazione precedente"));
         QCOMPARE(entries(folder->path()),
                  QStringList({"Catalogo_BLOKKO.pro", "Catalogo_BLOKKO.xls", "filler"}));
+    }
+
+    // The backup and the exports to a folder of the user's choice (here a
+    // stick with no room left, or a folder that is gone) say what stopped
+    // them: a full disk is named as such, anything else is a write the
+    // system does not allow. Nothing is left of the new file, and a file of
+    // the same name stays as it was.
+    void writersNameAFullDisk_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("message");
+        const QString backupDiskFull = QStringLiteral(
+            "Attenzione: il disco della cartella scelta è pieno e il backup non può essere "
+            "scritto. Nessun file è stato creato.\r\n\r\nLiberare spazio sul disco oppure "
+            "scegliere un'altra cartella e ripetere il backup.");
+        const QString backupNotAllowed = QStringLiteral(
+            "Attenzione: il sistema non permette di scrivere il backup nella cartella scelta. "
+            "Nessun file è stato creato.");
+        const QString csvDiskFull = QStringLiteral(
+            "Attenzione: il disco è pieno e il file CSV non può essere scritto. Nessun file è "
+            "stato creato o modificato.\r\n\r\nLiberare spazio sul disco oppure scegliere "
+            "un'altra cartella e ripetere l'esportazione.");
+        const QString csvNotAllowed = QStringLiteral(
+            "Attenzione: il sistema non permette di scrivere il file CSV.\r\n\r\nAccertarsi che "
+            "il file non sia già aperto in un altro programma e che la cartella scelta consenta "
+            "la scrittura.");
+        const QString excelDiskFull = QStringLiteral(
+            "Attenzione: il disco è pieno e il file Excel non può essere scritto. Nessun file è "
+            "stato creato o modificato.\r\n\r\nLiberare spazio sul disco oppure scegliere "
+            "un'altra cartella e ripetere l'esportazione.");
+        const QString excelNotAllowed = QStringLiteral(
+            "Attenzione: il sistema non permette di scrivere il file Excel.\r\n\r\nAccertarsi "
+            "che il file non sia già aperto in un altro programma e che la cartella scelta "
+            "consenta la scrittura.");
+        QTest::newRow("backup, full disk") << "backup" << true << backupDiskFull;
+        QTest::newRow("backup, folder gone") << "backup" << false << backupNotAllowed;
+        QTest::newRow("CSV, full disk") << "csv" << true << csvDiskFull;
+        QTest::newRow("CSV, folder gone") << "csv" << false << csvNotAllowed;
+        QTest::newRow("xlsx, full disk") << "xlsx" << true << excelDiskFull;
+        QTest::newRow("xlsx, folder gone") << "xlsx" << false << excelNotAllowed;
+    }
+    void writersNameAFullDisk()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, full);
+        QFETCH(QString, message);
+        QTemporaryDir stick;
+        SmallDisk disk(stick.path());
+        REQUIRE_SMALL_DISK(disk);
+        // Enough cards that no file of them fits in the last bytes of a disk.
+        QList<TestProgramFolder::Fields> cards;
+        for (int i = 1; i <= 40; ++i)
+            cards.append({{"NomeSet", QStringLiteral("Set %1").arg(i)}, {"Note", QString(200, 'n')},
+                          {"Valore", "1,00"}, {"InVendita", "No"}});
+        folder->writeCards(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet, cards);
+        const QString into = full ? stick.path() : stick.filePath(QStringLiteral("sparita"));
+        const QString old = stick.filePath(QStringLiteral("uscita.") + command);
+        if (command != QLatin1String("backup"))
+            put(old, "esportazione precedente");
+        if (full)
+            disk.fill();
+
+        TransferCommands commands;
+        const QString catalogue = folder->file(QStringLiteral("Catalogo_BLOKKO.pro"));
+        if (command == QLatin1String("backup")) {
+            services->chosenFiles.enqueue(into);
+            QVERIFY(!commands.backup(nullptr));
+        } else {
+            services->chosenFiles.enqueue(QDir(into).filePath(QStringLiteral("uscita.") + command));
+            QVERIFY(command == QLatin1String("csv")
+                        ? !commands.exportCsv(nullptr, catalogue, std::nullopt)
+                        : !commands.exportXlsx(nullptr, catalogue, std::nullopt));
+        }
+        QCOMPARE(services->texts(), QStringList{message});
+        QCOMPARE(services->messages.first().kind, platform::MessageKind::Warning);
+        QStringList left = {QStringLiteral("filler"), QFileInfo(old).fileName()};
+        if (command == QLatin1String("backup"))
+            left.removeLast();
+        if (!full)
+            left.removeFirst();
+        QCOMPARE(entries(stick.path()), left);
+        if (command != QLatin1String("backup"))
+            QCOMPARE(contentOf(old), QByteArray("esportazione precedente"));
+        // The data folder keeps no note of a backup that never was.
+        QCOMPARE(entries(folder->path()), QStringList({"Catalogo_BLOKKO.pro"}));
     }
 
     void fullDiskKeepsTheOldPhotoAndSaysSo()

@@ -627,6 +627,52 @@ private slots:
         QCOMPARE(services->texts(), QStringList{kUpdated});
     }
 
+    // Ligatures pasted from a typeset text are stored as the letters they
+    // join, byte for byte, and the question names what they become.
+    void ligaturesAreStoredAsTheirLetters_data()
+    {
+        QTest::addColumn<bool>("moc");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("replaced");
+        for (const bool moc : {false, true}) {
+            const char *editor = moc ? "MOC editor" : "set editor";
+            QTest::addRow("%s, fi and ffi", editor)
+                << moc << QString::fromUtf8("Uﬃcio ﬁnanziario") << QByteArray("Ufficio finanziario")
+                << QString::fromUtf8("ﬃ → ffi, ﬁ → fi");
+            QTest::addRow("%s, IJ and st", editor)
+                << moc << QString::fromUtf8("Ĳssel ﬆrada ﬂ") << QByteArray("IJssel strada fl")
+                << QString::fromUtf8("Ĳ → IJ, ﬆ → st, ﬂ → fl");
+        }
+    }
+    void ligaturesAreStoredAsTheirLetters()
+    {
+        QFETCH(bool, moc);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, replaced);
+        CardEditor *e = nullptr;
+        QVERIFY(open(e, moc));
+        fillMandatory(e, moc);
+        e->field("txtNote")->setText(typed);
+        services->answers.enqueue(platform::Button::Yes);
+        click(e, "cmdSalva");
+        QCOMPARE(services->texts(),
+                 QStringList({QStringLiteral("Attenzione: alcuni caratteri della scheda non possono "
+                                             "essere memorizzati e saranno sostituiti così: ")
+                                  + replaced
+                                  + QStringLiteral(".\r\n\r\nSi vuole salvare la scheda con queste "
+                                                   "sostituzioni? Scegliere No per tornare alla "
+                                                   "scheda e correggerla."),
+                              kInserted}));
+        const Record card = cardOnDisk(moc, 1);
+        const FieldDef *note = layout(moc).field("Note");
+        QVERIFY(note);
+        QCOMPARE(card.bytes().at(note->offset), char(stored.size()));
+        QCOMPARE(QByteArray(Record::bytesAt(card.bytes().constData(), *note).toByteArray()), stored);
+        QCOMPARE(e->field("txtNote")->text(), QString::fromLatin1(stored));
+    }
+
     void appendToSevenCards_data() { addEditorColumn(); }
     void appendToSevenCards()
     {

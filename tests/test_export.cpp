@@ -11,6 +11,7 @@
 #include "ui/cards/TfrmCartoline.h"
 #include "ui/editing/HintBar.h"
 #include "ui/output/ExportWindow.h"
+#include "ui/transfer/TransferCommands.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -26,6 +28,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 using Fields = CardFields;
@@ -306,6 +309,79 @@ private slots:
         QCOMPARE(services->texts(), QStringList({kFirstQuestion, kFailed}));
         QCOMPARE(folder->read(QStringLiteral("Catalogo_BLOKKO.xls")), QByteArray("vecchio"));
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files).size(), 2);
+    }
+#endif
+
+#ifdef Q_OS_UNIX
+    // An exported file is the user's document: a new one is made under the
+    // user's umask, as any program's files are, in a folder of any mode; one
+    // that replaces another keeps that one's mode. The spreadsheet the
+    // editors export into the data folder follows the data folder: closed to
+    // others when the folder is.
+    void exportsTakeTheUsersMode_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("oldMode"); // 0: no file there before
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("CSV, umask 022") << "csv" << 022 << 0755 << 0 << 0644;
+        QTest::newRow("CSV, umask 077") << "csv" << 077 << 0755 << 0 << 0600;
+        QTest::newRow("CSV, umask 022, folder closed to others") << "csv" << 022 << 0700 << 0 << 0644;
+        QTest::newRow("xlsx, umask 022") << "xlsx" << 022 << 0755 << 0 << 0644;
+        QTest::newRow("xlsx, umask 077") << "xlsx" << 077 << 0755 << 0 << 0600;
+        QTest::newRow("xlsx, umask 002, folder closed to others") << "xlsx" << 002 << 0700 << 0 << 0664;
+        QTest::newRow("xlsx replacing a file of mode 0640") << "xlsx" << 022 << 0755 << 0640 << 0640;
+        QTest::newRow("CSV replacing a file of mode 0604") << "csv" << 077 << 0755 << 0604 << 0604;
+        QTest::newRow("xls, open data folder, umask 022") << "xls" << 022 << 0755 << 0 << 0644;
+        QTest::newRow("xls, closed data folder, umask 022") << "xls" << 022 << 0700 << 0 << 0600;
+    }
+    void exportsTakeTheUsersMode()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, mask);
+        QFETCH(int, folderMode);
+        QFETCH(int, oldMode);
+        QFETCH(int, fileMode);
+        folder->writeCards(QStringLiteral("Catalogo_BLOKKO.pro"), Schede::TSchedaSet,
+                           {{{"NomeSet", "Faro"}, {"Valore", "3,00"}, {"InVendita", "No"}}});
+        QTemporaryDir elsewhere;
+        const QString into = format == QLatin1String("xls") ? folder->path() : elsewhere.path();
+        const QString file = QDir(into).filePath(format == QLatin1String("xls")
+                                                     ? QStringLiteral("Catalogo_BLOKKO.xls")
+                                                     : QStringLiteral("uscita.") + format);
+        if (oldMode) {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.close();
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(oldMode)), 0);
+        }
+        const QByteArray folderName = QFile::encodeName(into);
+        QCOMPARE(::chmod(folderName.constData(), mode_t(folderMode)), 0);
+        const auto reopen = qScopeGuard([&] { ::chmod(folderName.constData(), 0755); });
+        const mode_t savedMask = ::umask(mode_t(mask));
+        const auto restoreMask = qScopeGuard([&] { ::umask(savedMask); });
+
+        if (format == QLatin1String("xls")) {
+            TfrmExpArmi w(roster->frmArmi());
+            w.show();
+            exportSets(w);
+            QCOMPARE(services->texts(), QStringList({kFirstQuestion, kSecondQuestion}));
+        } else {
+            TransferCommands commands;
+            services->chosenFiles.enqueue(file);
+            const QString catalogue = folder->file(QStringLiteral("Catalogo_BLOKKO.pro"));
+            QVERIFY(format == QLatin1String("csv") ? commands.exportCsv(nullptr, catalogue, std::nullopt)
+                                                   : commands.exportXlsx(nullptr, catalogue, std::nullopt));
+            QCOMPARE(services->messages.last().kind, platform::MessageKind::Information);
+        }
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), fileMode);
+        QVERIFY(QFileInfo(file).size() > 0);
+        // Nothing but the file, in the folder it went to.
+        QCOMPARE(QDir(into).entryList({QStringLiteral("*vetrinora*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 #endif
 

@@ -233,6 +233,17 @@ private slots:
         QTest::newRow("accent typed apart") << QString::fromUtf8("e\u0301 o\u030B") << w("é o")
                                             << QString::fromUtf8("ő → o");
         QTest::newRow("each once") << QString::fromUtf8("őőő") << QByteArray("ooo") << QString::fromUtf8("ő → o");
+        // A ligature is the letters it joins, a wide letter its plain one.
+        QTest::newRow("ligatures") << QString::fromUtf8("ﬁ ﬂ ﬀ ﬃ ﬄ ﬅ ﬆ") << QByteArray("fi fl ff ffi ffl st st")
+                                   << QString::fromUtf8("ﬁ → fi, ﬂ → fl, ﬀ → ff, ﬃ → ffi, ﬄ → ffl, ﬅ → st, ﬆ → st");
+        QTest::newRow("ligatures in words") << QString::fromUtf8("Uﬃcio ﬁnanziario") << QByteArray("Ufficio finanziario")
+                                            << QString::fromUtf8("ﬃ → ffi, ﬁ → fi");
+        QTest::newRow("joined pairs") << QString::fromUtf8("Ĳssel ĳs ǅ Ǉ ǌ") << QByteArray("IJssel ijs D\x9E LJ nj")
+                                      << QString::fromUtf8("Ĳ → IJ, ĳ → ij, ǅ → Dž, Ǉ → LJ, ǌ → nj");
+        QTest::newRow("wide letters") << QString::fromUtf8("Ａｂ") << QByteArray("Ab")
+                                      << QString::fromUtf8("Ａ → A, ｂ → b");
+        QTest::newRow("pair of another script") << QString::fromUtf8("ﬓ ŉ") << QByteArray("? ?")
+                                                << QString::fromUtf8("ﬓ → ?, ŉ → ?");
     }
     void windows1252NearestLetters()
     {

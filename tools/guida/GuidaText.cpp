@@ -1112,10 +1112,15 @@ QList<Message> messages()
                     u"Sì esporta; No torna alla finestra."_s}
          << Message{Messages::exportFailed(),
                     u"finestra di esportazione"_s,
-                    u"Il file di Excel non si può scrivere: è aperto in un altro programma, il "
-                    "disco è pieno o la cartella dei dati non è scrivibile."_s,
-                    u"Chiudere il file nel programma di fogli di calcolo, controllare spazio e "
+                    u"Il file di Excel non si può scrivere: è aperto in un altro programma o "
+                    "la cartella non è scrivibile."_s,
+                    u"Chiudere il file nel programma di fogli di calcolo, controllare i "
                     "permessi, riprovare."_s}
+         << Message{Messages::exportDiskFull(),
+                    u"finestra di esportazione"_s,
+                    u"Il disco su cui va il file di Excel è pieno; il file esportato prima, se "
+                    "c'era, è rimasto com'era."_s,
+                    u"Liberare spazio sul disco e ripetere l'esportazione."_s}
          << Message{Messages::exportedOpenIt(),
                     u"finestra di esportazione"_s, u"Il file di Excel è pronto."_s,
                     u"Sì lo apre con il programma di fogli di calcolo del sistema."_s}
@@ -1147,10 +1152,13 @@ QList<Message> messages()
                     {u"percorso del file"_s}}
          << Message{Transfer::backupWriteMessage(), backup,
                     u"Il file non si può scrivere nella cartella scelta: la cartella non è "
-                    "scrivibile, il disco o la chiavetta sono pieni o sono stati tolti, oppure "
-                    "il file scritto non ha superato la rilettura."_s,
-                    u"Scegliere un'altra cartella, liberare spazio o ricollegare la chiavetta e "
-                    "riprovare."_s}
+                    "scrivibile, la chiavetta è stata tolta, oppure il file scritto non ha "
+                    "superato la rilettura."_s,
+                    u"Scegliere un'altra cartella o ricollegare la chiavetta e riprovare."_s}
+         << Message{Messages::backupDiskFull(), backup,
+                    u"Il disco o la chiavetta della cartella scelta non hanno più spazio per il "
+                    "backup; nessun file è stato lasciato a metà."_s,
+                    u"Liberare spazio o scegliere una cartella su un altro disco e riprovare."_s}
          << Message{Messages::backupCancelled(), backup,
                     u"È stato premuto Annulla sulla barra di avanzamento."_s,
                     u"Nulla; il backup si può rifare in qualsiasi momento."_s}
@@ -1223,10 +1231,14 @@ QList<Message> messages()
                         + Messages::oneCardExportedToCsv() + u"»)."_s,
                     u"Nulla; il file si apre con LibreOffice Calc o Excel."_s, {u"numero"_s}}
          << Message{Transfer::exportFailedMessage(), exporting,
-                    u"Il file CSV non si può scrivere: è aperto in un altro programma, il disco "
-                    "è pieno o la cartella non è scrivibile."_s,
-                    u"Chiudere il file nel foglio di calcolo, controllare spazio e permessi, "
+                    u"Il file CSV non si può scrivere: è aperto in un altro programma o la "
+                    "cartella non è scrivibile."_s,
+                    u"Chiudere il file nel foglio di calcolo, controllare i permessi, "
                     "riprovare."_s}
+         << Message{Messages::csvDiskFull(), exporting,
+                    u"Il disco della cartella scelta non ha più spazio per il file CSV; un file "
+                    "con lo stesso nome, se c'era, è rimasto com'era."_s,
+                    u"Liberare spazio o scegliere una cartella su un altro disco e riprovare."_s}
          << Message{Messages::csvExportCancelled(),
                     exporting, u"È stato premuto Annulla sulla barra di avanzamento."_s,
                     u"Nulla."_s}
@@ -1401,10 +1413,14 @@ QList<Message> messages()
                         + Messages::oneCardExportedToExcel() + u"»)."_s,
                     u"Nulla; il file si apre con LibreOffice Calc o Excel."_s, {u"numero"_s}}
          << Message{Transfer::xlsxFailedMessage(), exportingXlsx,
-                    u"Il file .xlsx non si può scrivere: è aperto in un altro programma, il "
-                    "disco è pieno o la cartella non è scrivibile."_s,
-                    u"Chiudere il file nel foglio di calcolo, controllare spazio e permessi, "
+                    u"Il file .xlsx non si può scrivere: è aperto in un altro programma o la "
+                    "cartella non è scrivibile."_s,
+                    u"Chiudere il file nel foglio di calcolo, controllare i permessi, "
                     "riprovare."_s}
+         << Message{Messages::excelDiskFull(), exportingXlsx,
+                    u"Il disco della cartella scelta non ha più spazio per il file .xlsx; un "
+                    "file con lo stesso nome, se c'era, è rimasto com'era."_s,
+                    u"Liberare spazio o scegliere una cartella su un altro disco e riprovare."_s}
          << Message{Messages::excelExportCancelled(),
                     exportingXlsx, u"È stato premuto Annulla sulla barra di avanzamento."_s,
                     u"Nulla."_s}

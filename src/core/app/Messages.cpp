@@ -278,6 +278,14 @@ QString exportFailed()
                           "Accertarsi che il file di Excel non sia già aperto.");
 }
 
+QString exportDiskFull()
+{
+    return QStringLiteral("Attenzione: il disco è pieno e non è possibile esportare i dati; il "
+                          "file di Excel esportato in precedenza, se presente, non è stato "
+                          "modificato.\r\n\r\nLiberare spazio sul disco e ripetere "
+                          "l'esportazione.");
+}
+
 QString exportedOpenIt()
 {
     return QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi "
@@ -306,6 +314,14 @@ QString backupSaved(const QString &path)
     return QStringLiteral("Il backup è stato salvato e controllato con successo nel file:"
                           "\r\n\r\n%1")
         .arg(path);
+}
+
+QString backupDiskFull()
+{
+    return QStringLiteral("Attenzione: il disco della cartella scelta è pieno e il backup non "
+                          "può essere scritto. Nessun file è stato creato.\r\n\r\nLiberare "
+                          "spazio sul disco oppure scegliere un'altra cartella e ripetere il "
+                          "backup.");
 }
 
 QString backupCancelled()
@@ -353,6 +369,14 @@ QString cardsExportedToCsv(const QString &count)
     return QStringLiteral("Sono state esportate %1 schede nel file CSV.").arg(count);
 }
 
+QString csvDiskFull()
+{
+    return QStringLiteral("Attenzione: il disco è pieno e il file CSV non può essere scritto. "
+                          "Nessun file è stato creato o modificato.\r\n\r\nLiberare spazio "
+                          "sul disco oppure scegliere un'altra cartella e ripetere "
+                          "l'esportazione.");
+}
+
 QString csvExportCancelled()
 {
     return QStringLiteral("L'esportazione è stata annullata: il file CSV non è stato scritto.");
@@ -363,6 +387,14 @@ QString oneCardExportedToExcel() { return QStringLiteral("È stata esportata 1 s
 QString cardsExportedToExcel(const QString &count)
 {
     return QStringLiteral("Sono state esportate %1 schede nel file Excel.").arg(count);
+}
+
+QString excelDiskFull()
+{
+    return QStringLiteral("Attenzione: il disco è pieno e il file Excel non può essere scritto. "
+                          "Nessun file è stato creato o modificato.\r\n\r\nLiberare spazio "
+                          "sul disco oppure scegliere un'altra cartella e ripetere "
+                          "l'esportazione.");
 }
 
 QString excelExportCancelled()
@@ -577,10 +609,11 @@ QStringList all()
         archiveFileNotCreated(p1), importArchiveNameUsed(), printNotStarted(), printPageNotStarted(),
         fileNotRead(p1), fileNotWritten(p1), fileReadOnly(p1),
 
-        printFailed(), previewFailed(), exportQuestion(), exportFailed(), exportedOpenIt(),
+        printFailed(), previewFailed(), exportQuestion(), exportFailed(), exportDiskFull(),
+        exportedOpenIt(),
         savedButNotOpened(p1),
 
-        deleteCards(p1, p2), backupSaved(p1), Transfer::backupWriteMessage(),
+        deleteCards(p1, p2), backupSaved(p1), Transfer::backupWriteMessage(), backupDiskFull(),
         backupCancelled(),
         restoreQuestion(p1, p2, p3, {{p4, QStringLiteral("%5")}}, QStringLiteral("%6"),
                         QStringLiteral("%7")),
@@ -591,7 +624,7 @@ QStringList all()
         Transfer::restoreMoveMessage(),
 
         oneCardExportedToCsv(), cardsExportedToCsv(p1), Transfer::exportFailedMessage(),
-        csvExportCancelled(), Transfer::unreadableFileMessage(), Transfer::emptyFileMessage(),
+        csvDiskFull(), csvExportCancelled(), Transfer::unreadableFileMessage(), Transfer::emptyFileMessage(),
         Transfer::notTextMessage(), Transfer::headingOnlyMessage(), emptyHeadingRow(p1),
         badCsv(p1), longCell(p1), sheetRowsLimit(p1), sheetColumnsLimit(p1, p2), sheetCellLimit(p1, p2),
         sheetRowTooLarge(p1, p2), sharedStringsTooLarge(p1), sharedStringMissing(p1, p2, p3),
@@ -602,7 +635,7 @@ QStringList all()
         skippedCards(p1), rowsAboveHeading(p1, p2), rowsWithoutData(p1), blankRows(p1),
         unheadedCells(p1), Transfer::notSheetMessage(),
         oneCardExportedToExcel(), cardsExportedToExcel(p1), Transfer::xlsxFailedMessage(),
-        excelExportCancelled(), Transfer::moduleMissingMessage(),
+        excelDiskFull(), excelExportCancelled(), Transfer::moduleMissingMessage(),
     };
 }
 

@@ -84,6 +84,7 @@ QString printFailed();
 QString previewFailed();
 QString exportQuestion();
 QString exportFailed();
+QString exportDiskFull();
 QString exportedOpenIt();
 QString savedButNotOpened(const QString &path);
 
@@ -91,6 +92,7 @@ QString savedButNotOpened(const QString &path);
 // `what` is "la scheda" or "le N schede", `titles` one card a line.
 QString deleteCards(const QString &what, const QString &titles);
 QString backupSaved(const QString &path);
+QString backupDiskFull();
 QString backupCancelled();
 // The archives as pairs of name and number of cards, all written out.
 QString restoreQuestion(const QString &date, const QString &time, const QString &setCards,
@@ -100,9 +102,11 @@ QString restoreDone(const QString &aside);
 QString restoreCancelled();
 QString oneCardExportedToCsv();
 QString cardsExportedToCsv(const QString &count);
+QString csvDiskFull();
 QString csvExportCancelled();
 QString oneCardExportedToExcel();
 QString cardsExportedToExcel(const QString &count);
+QString excelDiskFull();
 QString excelExportCancelled();
 QString emptyHeadingRow(const QString &row);
 QString badCsv(const QString &row);

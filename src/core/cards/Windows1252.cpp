@@ -65,19 +65,50 @@ int nearestOne(char32_t c)
     return base >= 0 && QChar::isLetter(parts.front()) ? base : -1;
 }
 
+// What the code page holds nearest to a letter it does not: the letters a
+// typographic ligature or a joined pair is written with ("ﬁ" is "fi", "ĳ"
+// is "ij", "Ǆ" is "DŽ"), the plain letter of a wide or raised one ("Ａ" is
+// "A"): its compatibility form, each letter of it stored as it is or as its
+// nearest letter. Else the one nearest letter above; empty when there is
+// none.
+QByteArray nearest(char32_t c)
+{
+    QByteArray out;
+    if (QChar::isLetter(c)) {
+        const QString compatible = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC);
+        const QList<uint> parts = compatible.toUcs4();
+        if (parts.size() != 1 || parts.front() != c) {
+            for (const uint part : parts) {
+                int b = encodeOne(part);
+                if (b < 0)
+                    b = nearestOne(part);
+                if (b < 0)
+                    return {};
+                out.append(char(b));
+            }
+            return out;
+        }
+    }
+    if (const int b = nearestOne(c); b >= 0)
+        out.append(char(b));
+    return out;
+}
+
 // Calls `each` with every character of the text (NFC, so that a letter typed
 // with a separate accent is one character) and what the code page holds for
-// it: its own byte, its nearest letter, or '?'.
+// it: its own byte, its nearest letters, or '?'.
 template<typename Each>
 void bestFit(const QString &text, Each each)
 {
     const QString composed = text.normalized(QString::NormalizationForm_C);
     for (const uint c : composed.toUcs4()) {
-        int b = encodeOne(c);
-        const bool own = b >= 0;
-        if (!own)
-            b = nearestOne(c);
-        each(c, own, char(b >= 0 ? b : '?'));
+        if (const int b = encodeOne(c); b >= 0) {
+            const char byte = char(b);
+            each(c, true, QByteArrayView(&byte, 1));
+            continue;
+        }
+        const QByteArray near = nearest(c);
+        each(c, false, near.isEmpty() ? QByteArrayView("?") : QByteArrayView(near));
     }
 }
 
@@ -134,7 +165,7 @@ QByteArray encode(const QString &text)
             out.append(char(encodeOne(c.unicode())));
         return out;
     }
-    bestFit(text, [&](char32_t, bool, char byte) { out.append(byte); });
+    bestFit(text, [&](char32_t, bool, QByteArrayView bytes) { out.append(bytes); });
     return out;
 }
 
@@ -145,14 +176,14 @@ QList<Replacement> replacements(const QString &text)
     QList<Replacement> found;
     if (holds(text))
         return found;
-    bestFit(text, [&](char32_t c, bool own, char byte) {
+    bestFit(text, [&](char32_t c, bool own, QByteArrayView bytes) {
         if (own)
             return;
         const QString from = QString::fromUcs4(&c, 1);
         for (const Replacement &r : found)
             if (r.from == from)
                 return;
-        found.append({from, decode(&byte, 1)});
+        found.append({from, decode(bytes.data(), bytes.size())});
     });
     return found;
 }

@@ -6,7 +6,8 @@
 // Windows-1252, the code page of every text stored in record files and
 // spreadsheets, on every system. A letter it cannot represent becomes its
 // nearest letter (the letter without its accents: "ő" is stored as "o", "ł"
-// as "l"); any other character it cannot represent becomes '?';
+// as "l"), a ligature the letters it joins ("ﬁ" is stored as "fi", "Ĳ" as
+// "IJ"); any other character it cannot represent becomes '?';
 // the five bytes it leaves undefined decode to the control characters of the
 // same code, so every byte reads back as it was written.
 namespace Windows1252 {
@@ -23,7 +24,7 @@ bool representable(const QString &text);
 // A character that is stored as another one.
 struct Replacement {
     QString from; // the character given
-    QString to;   // what is stored: its nearest letter, or "?"
+    QString to;   // what is stored: its nearest letters, or "?"
 };
 // The characters of the text that are stored as others, each once, in the
 // order they first occur.

@@ -1,8 +1,9 @@
 #include "core/output/Spreadsheet.h"
 
 #include "core/cards/Windows1252.h"
+#include "core/platform/FileSystem.h"
 
-#include <QIODevice>
+#include <QFileDevice>
 #include <cstring>
 
 namespace Spreadsheet {
@@ -41,6 +42,17 @@ bool readAsFormula(QByteArrayView text)
 
 Writer::Writer(QIODevice &device) : device_(device), buffer_(kBuffer) {}
 
+void Writer::write(const char *bytes, qsizetype size)
+{
+    if (!ok_)
+        return;
+    ok_ = device_.write(bytes, size) == size;
+    // The cause is noted while errno is still the failed write's.
+    if (!ok_)
+        if (const auto *file = qobject_cast<const QFileDevice *>(&device_))
+            platform::noteWriteFailure(platform::writeFailureOf(*file));
+}
+
 void Writer::put(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
@@ -48,7 +60,7 @@ void Writer::put(QByteArrayView bytes)
     if (used_ + bytes.size() > kBuffer) {
         flush();
         if (bytes.size() > kBuffer) {
-            ok_ = ok_ && device_.write(bytes.data(), bytes.size()) == bytes.size();
+            write(bytes.data(), bytes.size());
             return;
         }
     }
@@ -59,7 +71,7 @@ void Writer::put(QByteArrayView bytes)
 void Writer::flush()
 {
     if (used_ > 0)
-        ok_ = ok_ && device_.write(buffer_.data(), used_) == used_;
+        write(buffer_.data(), used_);
     used_ = 0;
 }
 

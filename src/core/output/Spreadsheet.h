@@ -52,10 +52,12 @@ public:
     // that would be read as a formula gets the guard before it.
     void cell(QByteArrayView windows1252);
     void endRow();
-    // Writes the end of the file; false when any write failed.
+    // Writes the end of the file; false when any write failed (on a file,
+    // its cause noted as platform::noteWriteFailure() has it).
     bool finish();
 
 private:
+    void write(const char *bytes, qsizetype size);
     void put(QByteArrayView bytes);
     void flush();
 

@@ -151,6 +151,23 @@ bool FileOrigin::unchangedAt(const QString &path) const
 
 AtomicFile::AtomicFile(const QString &path) : path_(path) {}
 
+QFileDevice::Permissions AtomicFile::permissions(const QString &folder) const
+{
+    switch (kind_) {
+    case Kind::OwnerOnly:
+        return kOwnerOnly;
+    case Kind::Document:
+        if (!privateFolder_.isEmpty() && isInside(path_, privateFolder_))
+            break;
+        // The system takes the umask away from these.
+        return kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+               | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    case Kind::FolderRule:
+        break;
+    }
+    return newFilePermissions(folder);
+}
+
 AtomicFile::~AtomicFile() { discard(); }
 
 bool AtomicFile::open()
@@ -160,14 +177,15 @@ bool AtomicFile::open()
         temporary_.setFileName(folder + QLatin1Char('/') + kPrefix + randomTag() + kSuffix);
         // NewOnly: the name is ours alone, never a file that was already there.
         // Made with the permissions of a new file of the folder (or the
-        // owner's alone when asked), so no one else reads it while written.
+        // owner's alone when asked), so no one else reads it while written;
+        // a document is made as any program makes one, under the umask.
         if (temporary_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
-                            ownerOnly_ ? kOwnerOnly : newFilePermissions(folder))) {
+                            permissions(folder))) {
             spoilt_ = false;
             return true;
         }
         if (!temporary_.exists()) {
-            noteWriteFailure(isOutOfSpace(temporary_));
+            noteWriteFailure(writeFailureOf(temporary_));
             return false; // refused for another reason than the name
         }
     }
@@ -182,7 +200,7 @@ bool AtomicFile::write(QByteArrayView bytes)
     while (done < bytes.size()) {
         const qint64 n = temporary_.write(bytes.data() + done, bytes.size() - done);
         if (n <= 0) {
-            noteWriteFailure(isOutOfSpace(temporary_));
+            noteWriteFailure(writeFailureOf(temporary_));
             spoilt_ = true;
             return false;
         }
@@ -198,7 +216,7 @@ bool AtomicFile::commit()
     const bool written = !spoilt_ && temporary_.error() == QFileDevice::NoError
                          && temporary_.flush() && (!durable_ || syncToDisk(temporary_));
     if (!written && !spoilt_)
-        noteWriteFailure(isOutOfSpace(temporary_));
+        noteWriteFailure(writeFailureOf(temporary_));
     temporary_.close();
     if (!written || temporary_.error() != QFileDevice::NoError) {
         discard();
@@ -218,7 +236,7 @@ bool AtomicFile::commit()
         return false;
     }
     // The new file keeps the permissions of the one it replaces.
-    if (!ownerOnly_ && QFileInfo::exists(path_))
+    if (kind_ != Kind::OwnerOnly && QFileInfo::exists(path_))
         QFile::setPermissions(temporary_.fileName(), QFile::permissions(path_));
     if (!replace(temporary_.fileName(), path_)) {
         discard();

@@ -61,7 +61,18 @@ public:
     // the one it replaces; called before open(). Otherwise a file that
     // replaces another keeps that one's permissions, and a new file gets
     // those of a new file of its folder (platform::newFilePermissions).
-    void setOwnerOnly() { ownerOnly_ = true; }
+    void setOwnerOnly() { kind_ = Kind::OwnerOnly; }
+    // The file is a document the user exports to a folder of their choice:
+    // a new one gets read and write for everyone less the process's umask,
+    // as the files of any desktop program do, whatever the folder. Inside
+    // `privateFolder` (the data folder) the folder's own rule holds instead.
+    // Called before open(); one that replaces another keeps that one's
+    // permissions.
+    void setDocument(const QString &privateFolder)
+    {
+        kind_ = Kind::Document;
+        privateFolder_ = privateFolder;
+    }
     // Creates the temporary file; false when the folder refuses it.
     bool open();
     // The temporary file, open for writing without a buffer of its own, so
@@ -104,7 +115,10 @@ private:
     bool durable_ = true;
     std::optional<FileOrigin> origin_;
     bool changed_ = false;
-    bool ownerOnly_ = false;
+    enum class Kind { FolderRule, OwnerOnly, Document };
+    Kind kind_ = Kind::FolderRule;
+    QString privateFolder_;
+    QFileDevice::Permissions permissions(const QString &folder) const;
 };
 
 // The name pattern of the temporary files this program writes.

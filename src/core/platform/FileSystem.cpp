@@ -109,21 +109,35 @@ bool makeFolder(const QString &path)
     return made || QFileInfo(absolute).isDir();
 }
 
+bool isInside(const QString &path, const QString &folder)
+{
+    const QString inner = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString outer = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (outer.isEmpty())
+        return false;
+    if (inner == outer)
+        return true;
+    return inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
+}
+
 namespace {
 thread_local bool lastFailureForSpace = false;
 } // namespace
 
-bool isOutOfSpace(const QFileDevice &file)
+WriteFailure writeFailureOf(int systemError, QFileDevice::FileError error)
 {
-    const int err = errno;
 #ifdef EDQUOT
-    if (err == EDQUOT)
-        return true;
+    if (systemError == EDQUOT)
+        return WriteFailure::OutOfSpace;
 #endif
-    return file.error() == QFileDevice::ResourceError || err == ENOSPC;
+    if (systemError == ENOSPC || error == QFileDevice::ResourceError)
+        return WriteFailure::OutOfSpace;
+    return WriteFailure::NotAllowed;
 }
 
-void noteWriteFailure(bool outOfSpace) { lastFailureForSpace = outOfSpace; }
+WriteFailure writeFailureOf(const QFileDevice &file) { return writeFailureOf(errno, file.error()); }
+
+void noteWriteFailure(WriteFailure failure) { lastFailureForSpace = failure == WriteFailure::OutOfSpace; }
 
 void forgetWriteFailure() { lastFailureForSpace = false; }
 

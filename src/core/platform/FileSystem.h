@@ -38,16 +38,27 @@ bool makeFolder(const QString &path);
 // system reports a failure.
 bool syncPath(const QString &path);
 
-// Whether a write on `file` that just failed failed for want of space (a
-// full disk, ENOSPC, or a used-up quota, EDQUOT) rather than for want of
-// permission.
-bool isOutOfSpace(const QFileDevice &file);
-// The cause of the last failed write of this thread, as the atomic writes
-// note it, so that the message shown can name it.
-void noteWriteFailure(bool outOfSpace);
+// Whether `path` is `folder` or lies inside it, once both are made absolute
+// and clean (symbolic links are not followed).
+bool isInside(const QString &path, const QString &folder);
+
+// What a failed write means to the one who asked for it: the disk has no
+// room left (ENOSPC, or a used-up quota, EDQUOT), or the system does not
+// allow the write (permissions, a read-only disk, a name it refuses).
+enum class WriteFailure { NotAllowed, OutOfSpace };
+// The one rule that tells the two apart, for every writer: from the system's
+// error number of the call that failed and, for a write through a Qt file,
+// the error the file reports (Qt reports a full disk as a ResourceError).
+WriteFailure writeFailureOf(int systemError, QFileDevice::FileError error = QFileDevice::NoError);
+// The same for a write on `file` that just failed, errno still its own.
+WriteFailure writeFailureOf(const QFileDevice &file);
+// Notes the cause of the last failed write of this thread, so that the
+// message shown can name it; forgotten when an action begins.
+void noteWriteFailure(WriteFailure failure);
 void forgetWriteFailure();
-// Whether the last failed write ran out of space, or the disk of `folder`
-// has (almost) no room left.
+// Whether the last failed write noted ran out of space, or the disk of
+// `folder` has (almost) no room left: what a writer asks before choosing
+// between its full-disk message and its "not allowed" one.
 bool writeFailedForSpace(const QString &folder);
 
 } // namespace platform

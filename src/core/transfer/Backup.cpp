@@ -347,27 +347,33 @@ QString writeBackup(const QString &folder, const QString &targetFolder, const QD
                 QFile::remove(note);
         }
     } pending;
+    // A write that fails on the chosen folder's disk says whether it is full.
+    const auto failedWrite = [&] {
+        return writeFailed(zipPath, backupWriteMessage(), Messages::backupDiskFull());
+    };
+    platform::forgetWriteFailure();
     platform::AtomicFile out(zipPath);
     out.setOwnerOnly(); // it holds the whole collection and the password file
     if (!out.open())
-        throw Error(backupWriteMessage());
+        throw failedWrite();
     if (platform::AtomicFile::writeAll(QDir(folder).filePath(kPendingBackup),
                                        QFileInfo(out.temporaryPath()).absoluteFilePath().toUtf8()))
         pending.note = QDir(folder).filePath(kPendingBackup);
+    platform::forgetWriteFailure(); // that note is written to the data folder
 
     const auto sink = [](void *file, const char *bytes, qint64 size) {
         return static_cast<platform::AtomicFile *>(file)->write(QByteArrayView(bytes, qsizetype(size)));
     };
     const std::unique_ptr<ZipWriter> w = fileFormats().writeZip(sink, &out);
     if (!w)
-        throw Error(backupWriteMessage());
+        throw failedWrite();
     const auto header = [&](const QString &name, qint64 size, qint64 modified) {
         if (!w->add(name, size, modified))
-            throw Error(backupWriteMessage());
+            throw failedWrite();
     };
     const auto data = [&](const char *bytes, qint64 length) {
         if (!w->write(bytes, length))
-            throw Error(backupWriteMessage());
+            throw failedWrite();
     };
 
     const QByteArray note = QString(kNoteFirstLine + QStringLiteral("\r\n") + kNoteDate
@@ -396,7 +402,7 @@ QString writeBackup(const QString &folder, const QString &targetFolder, const QD
         }
     }
     if (!w->close())
-        throw Error(backupWriteMessage());
+        throw failedWrite();
 
     // Read back: every entry there, whole, with its size and CRC.
     QList<QPair<QString, qint64>> found;
@@ -419,8 +425,10 @@ QString writeBackup(const QString &folder, const QString &targetFolder, const QD
         throw Error(QStringLiteral("Attenzione: il backup scritto non ha superato il controllo di "
                                    "lettura e non è stato conservato."));
     // Another backup may have taken the name meanwhile: it is never replaced.
-    if (QFileInfo::exists(out.path()) || QFileInfo(out.path()).isSymLink() || !out.commit())
+    if (QFileInfo::exists(out.path()) || QFileInfo(out.path()).isSymLink())
         throw Error(backupWriteMessage());
+    if (!out.commit())
+        throw failedWrite();
     return out.path();
 }
 
@@ -575,7 +583,7 @@ QString restoreBackup(const QString &zip, const QString &folder, const QDateTime
                                                            : restoreMoveMessage());
     };
     if (!platform::makeFolder(unpacked)) {
-        platform::noteWriteFailure(errno == ENOSPC);
+        platform::noteWriteFailure(platform::writeFailureOf(errno));
         throw writeFailure();
     }
     struct Cleanup {
@@ -603,7 +611,7 @@ QString restoreBackup(const QString &zip, const QString &folder, const QDateTime
             current->setFileTime(QDateTime::fromSecsSinceEpoch(currentModified, Qt::UTC),
                                  QFileDevice::FileModificationTime);
         if (!platform::syncPath(current->fileName())) {
-            platform::noteWriteFailure(errno == ENOSPC);
+            platform::noteWriteFailure(platform::writeFailureOf(errno));
             throw writeFailure();
         }
         current.reset();
@@ -620,14 +628,14 @@ QString restoreBackup(const QString &zip, const QString &folder, const QDateTime
             current = std::make_unique<QFile>(target);
             if (!current->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                                platform::newFilePermissions(QFileInfo(target).path()))) {
-                platform::noteWriteFailure(platform::isOutOfSpace(*current));
+                platform::noteWriteFailure(platform::writeFailureOf(*current));
                 throw writeFailure();
             }
             return true;
         },
         [&](const Entry &e, const char *bytes, qint64 n) {
             if (current->write(bytes, n) != n) {
-                platform::noteWriteFailure(platform::isOutOfSpace(*current));
+                platform::noteWriteFailure(platform::writeFailureOf(*current));
                 throw writeFailure();
             }
             if (isBinNote(e.name)) {

@@ -1,8 +1,11 @@
 #include "core/transfer/CsvExport.h"
 
+#include "core/app/Messages.h"
+#include "core/app/ProgramFolder.h"
 #include "core/cards/Windows1252.h"
 #include "core/output/Spreadsheet.h"
 #include "core/platform/AtomicFile.h"
+#include "core/platform/FileSystem.h"
 #include "core/transfer/Transfer.h"
 
 #include <QHash>
@@ -68,9 +71,11 @@ qint64 exportCsv(const CardStore &store, const QString &path,
                  const std::function<bool(qint64, qint64)> &progress)
 {
     const RecordLayout &layout = store.layout();
+    platform::forgetWriteFailure();
     platform::AtomicFile file(path);
+    file.setDocument(ProgramFolder::path());
     if (!file.open())
-        throw Error(exportFailedMessage());
+        throw writeFailed(path, exportFailedMessage(), Messages::csvDiskFull());
     CsvOut out(file);
     out.raw("\xEF\xBB\xBF");
     for (const FieldDef &f : layout.fields)
@@ -128,7 +133,7 @@ qint64 exportCsv(const CardStore &store, const QString &path,
         throw Cancelled{};
     }
     if (!out.flush() || !file.commit())
-        throw Error(exportFailedMessage());
+        throw writeFailed(path, exportFailedMessage(), Messages::csvDiskFull());
     return written;
 }
 

@@ -1,5 +1,9 @@
 #include "core/transfer/Transfer.h"
 
+#include "core/platform/FileSystem.h"
+
+#include <QFileInfo>
+
 namespace Transfer {
 
 QString heading(const FieldDef &field)
@@ -42,6 +46,11 @@ int fieldForHeading(const RecordLayout &layout, const QString &text)
             return int(i);
     }
     return -1;
+}
+
+Error writeFailed(const QString &path, const QString &notAllowed, const QString &diskFull)
+{
+    return Error(platform::writeFailedForSpace(QFileInfo(path).absolutePath()) ? diskFull : notAllowed);
 }
 
 } // namespace Transfer

@@ -41,4 +41,9 @@ QString matchKey(const QString &text);
 // The field a column heading names (caption, heading or field name), or -1.
 int fieldForHeading(const RecordLayout &layout, const QString &heading);
 
+// The error of an export or backup whose file at `path` could not be
+// written: `diskFull` when the write failed for want of room on its disk,
+// else `notAllowed`.
+Error writeFailed(const QString &path, const QString &notAllowed, const QString &diskFull);
+
 } // namespace Transfer

@@ -1,7 +1,11 @@
 #include "core/transfer/XlsxExport.h"
 
+#include "core/app/Messages.h"
+#include "core/app/ProgramFolder.h"
 #include "core/cards/Windows1252.h"
 #include "core/editing/Money.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/FileSystem.h"
 #include "core/transfer/FileFormats.h"
 #include "core/transfer/Transfer.h"
 
@@ -10,8 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 #include <array>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <locale.h>
@@ -216,20 +220,24 @@ qint64 exportXlsx(const CardStore &store, const QString &path,
         }
     };
 
-    // Written beside the target and put in its place once complete.
-    QTemporaryFile temporary(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".vetrinora-XXXXXX.xlsx")));
-    if (!temporary.open())
-        throw Error(xlsxFailedMessage());
-    temporary.close();
+    // Written beside the target and put in its place once complete, by the
+    // workbook writer into the temporary file the atomic write made (and
+    // keeps open, to sync it before the rename).
+    platform::forgetWriteFailure();
+    const auto failed = [&] { return writeFailed(path, xlsxFailedMessage(), Messages::excelDiskFull()); };
+    platform::AtomicFile out(path);
+    out.setDocument(ProgramFolder::path());
+    if (!out.open())
+        throw failed();
 
     qint64 written = 0;
     bool cancelled = false;
     bool ok = true;
     {
         const CNumbers numbers;
-        const std::unique_ptr<XlsxWriter> w = fileFormats().writeXlsx(temporary.fileName(), QDir::tempPath());
+        const std::unique_ptr<XlsxWriter> w = fileFormats().writeXlsx(out.temporaryPath(), QDir::tempPath());
         if (!w)
-            throw Error(xlsxFailedMessage());
+            throw failed();
         using Style = XlsxWriter::Style;
         const Utf8Table &utf8 = utf8Table();
         std::string buffer;
@@ -328,19 +336,17 @@ qint64 exportXlsx(const CardStore &store, const QString &path,
         if (cancelled)
             throw Cancelled{};
         ok = w->filter(written, int(layout.fields.size() - 1)) && ok;
-        ok = w->close() && ok;
+        if (!w->close()) {
+            // The system's reason, as the workbook writer's last call left it.
+            platform::noteWriteFailure(platform::writeFailureOf(errno));
+            ok = false;
+        }
     }
     if (!ok)
-        throw Error(xlsxFailedMessage());
+        throw failed();
     // The finished workbook takes the target's place in one step.
-    const QByteArray from = QFile::encodeName(temporary.fileName());
-    const QByteArray to = QFile::encodeName(path);
-#ifdef Q_OS_WIN
-    QFile::remove(path);
-#endif
-    if (std::rename(from.constData(), to.constData()) != 0)
-        throw Error(xlsxFailedMessage());
-    temporary.setAutoRemove(false);
+    if (!out.commit())
+        throw failed();
     return written;
 }
 

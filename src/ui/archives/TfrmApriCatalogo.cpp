@@ -62,6 +62,13 @@ void TfrmApriCatalogo::showEvent(QShowEvent *event)
     ArchiveWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    // Shown again, the window starts as on its first showing. The list the
+    // user last clicked would otherwise take the focus back as the window is
+    // activated, and a list entering the focus with no current entry makes
+    // its first one current, and so selected: an archive nobody chose, which
+    // "Apri archivio" and the bin would then act on.
+    if (QWidget *remembered = focusWidget())
+        remembered->clearFocus();
     lblMemory->setText(QStringLiteral("avvio"));
     lblFile->setText(ProgramFolder::path());
     buildList();

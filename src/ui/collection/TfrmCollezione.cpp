@@ -303,7 +303,9 @@ void TfrmCollezione::setupGallery()
     }
     connect(lstGalleria, &GalleryView::openRequested, this, &TfrmCollezione::btnApriClick);
     chkGalleria->setCheckable(true);
-    connect(chkGalleria, &QPushButton::clicked, this, &TfrmCollezione::chkGalleriaClick);
+    // Toggled, not clicked: a screen reader's toggle action and setChecked()
+    // switch the view as a click or Alt+G does.
+    connect(chkGalleria, &QPushButton::toggled, this, &TfrmCollezione::chkGalleriaClick);
     QWidget::setTabOrder(cmdStatistiche, chkGalleria);
     QWidget::setTabOrder(chkGalleria, btnEsci);
     QWidget::setTabOrder(lstGalleria, lstGalleria->zoomSlider());

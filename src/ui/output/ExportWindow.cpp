@@ -220,6 +220,7 @@ bool ExportWindow::writeFile(const QString &path) const
     if (platform::isReadOnly(path))
         return false;
     platform::AtomicFile file(path);
+    file.setDocument(ProgramFolder::path());
     if (!file.open())
         return false;
     std::vector<Spreadsheet::Heading> headings;
@@ -247,8 +248,11 @@ void ExportWindow::cmdEsportaClick()
     const QString path = chooseExportPath();
     if (path.isEmpty())
         return;
+    platform::forgetWriteFailure();
     if (!writeFile(path)) {
-        platform::showMessage(this, Messages::exportFailed());
+        platform::showMessage(this, platform::writeFailedForSpace(QFileInfo(path).absolutePath())
+                                        ? Messages::exportDiskFull()
+                                        : Messages::exportFailed());
         return;
     }
     if (platform::confirm(this, Messages::exportedOpenIt())
