@@ -229,7 +229,10 @@ QString setChapter(HelpText &help)
         u"Entrando nel campo del valore (con un clic, Tab, Invio) tutto il suo testo viene "
         "selezionato: quello che si scrive lo sostituisce. Nel campo funzionano anche Inizio, "
         "Fine, Maiusc con le frecce e Ctrl+A; all'uscita l'importo viene scritto con due "
-        "decimali (ad esempio 12,5 diventa 12,50)."_s);
+        "decimali (ad esempio 12,5 diventa 12,50). I decimali si separano con la virgola; il "
+        "tasto del separatore decimale del tastierino numerico scrive la virgola anche dove "
+        "la tastiera gli fa scrivere un punto, mentre il punto della tastiera principale non "
+        "viene scritto: «1.234,50» diventa 1234,50."_s);
     html += sub(u"I pulsanti della barra"_s);
     html += toolbar(EditorTables::sets(), u"set_"_s);
     return html;
