@@ -449,7 +449,8 @@ QString dataFolderChapter()
         {data.credentialFile, u"la password, in forma non leggibile"_s},
         {u"Cestino"_s, u"le schede eliminate dalla finestra Collezione, con le loro foto"_s},
         {u"Collezione.ini"_s, u"le colonne e la vista scelte nella finestra Collezione"_s},
-        {u"Cartelle.ini"_s, u"l'ultima cartella in cui è stato salvato un foglio di Excel"_s},
+        {u"Cartelle.ini"_s,
+         u"le ultime cartelle usate per salvare o aprire fogli, file CSV, importazioni e backup"_s},
         {u"Prima-del-ripristino-…"_s,
          u"i dati che c'erano prima di ogni ripristino di un backup, con la data"_s},
         {u"Vetrinora.lock"_s,
@@ -541,6 +542,11 @@ QString collectionChapter(HelpText &help)
                  + u"», descritti nel capitolo «Copia di sicurezza e ripristino», e «"_s
                  + esc(kExportCsv) + u"» e «"_s + esc(kImportCsv)
                  + u"», descritti nel capitolo «Esportare e importare file CSV»."_s);
+    html += para(u"Le finestre in cui questi comandi chiedono un file o una cartella si aprono nella "
+                 "cartella usata l'ultima volta per lo stesso tipo di file (il backup e il ripristino "
+                 "ne hanno una in comune) o, la prima volta, nella cartella Documenti; il programma "
+                 "le ricorda nel file «Cartelle.ini» della cartella dei dati anche per le volte "
+                 "successive."_s);
     return html;
 }
 
