@@ -863,6 +863,82 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder->file(QStringLiteral("Ponti.moc"))));
     }
 
+    // The file dialogs of the transfer commands start in Documents the first
+    // time, then in the folder last used for their kind of file (backups and
+    // restores share theirs), also in the windows of the next run; the other
+    // kinds still start in Documents.
+    void transferDialogsStartInTheFolderLastUsed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("chosen"); // in the folder used; empty: the folder itself
+        QTest::addColumn<QString>("next");   // starts in the folder used
+        QTest::addColumn<QString>("apart");  // still starts in Documents
+        QTest::newRow("backup") << "cmdBackup" << "" << "cmdRipristinaBackup" << "cmdEsportaCsv";
+        QTest::newRow("restore") << "cmdRipristinaBackup" << "vecchio.zip" << "cmdBackup" << "cmdImportaCsv";
+        QTest::newRow("csv export") << "cmdEsportaCsv" << "uscita.csv" << "cmdEsportaCsv" << "cmdEsportaXlsx";
+        QTest::newRow("xlsx export") << "cmdEsportaXlsx" << "uscita.xlsx" << "cmdEsportaXlsx" << "cmdEsportaCsv";
+        QTest::newRow("import") << "cmdImportaCsv" << "entrata.csv" << "cmdImportaCsv" << "cmdBackup";
+    }
+    void transferDialogsStartInTheFolderLastUsed()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, chosen);
+        QFETCH(QString, next);
+        QFETCH(QString, apart);
+        ScratchHome home;
+        const QString used = home.folder(QStringLiteral("Chiavetta/Vetrinora"));
+        QFile written(QDir(used).filePath(QStringLiteral("vecchio.zip")));
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write("non è un backup") > 0);
+        written.close();
+        QFile csv(QDir(used).filePath(QStringLiteral("entrata.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly) && csv.write("Nome set;Valore\r\nMolo;2,00\r\n") > 0);
+        csv.close();
+        writeCatalogue();
+
+        // Runs a command, answering its file dialog with `answer` (none: cancelled),
+        // and gives the folder its dialog started in.
+        const auto run = [&](const QString &name, const QString &answer) -> QString {
+            services->clear();
+            auto *button = window()->findChild<QPushButton *>(name);
+            if (!button)
+                return QStringLiteral("(no command %1)").arg(name);
+            if (!answer.isEmpty())
+                services->chosenFiles.enqueue(answer);
+            if (name == QLatin1String("cmdImportaCsv")) {
+                QList<std::function<void(QWidget *)>> handlers{[](QWidget *dialog) { click(dialog, "btnContinua"); }};
+                if (!answer.isEmpty())
+                    handlers.append([](QWidget *preview) { static_cast<QDialog *>(preview)->reject(); });
+                if (!withModals([&] { QTest::mouseClick(button, Qt::LeftButton); }, handlers))
+                    return QStringLiteral("(the import did not ask as expected)");
+            } else {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            if (services->fileDialogs.size() != 1)
+                return QStringLiteral("(%1 dialogs)").arg(services->fileDialogs.size());
+            return services->fileDialogs.front().request.startFolder;
+        };
+        const auto openWindow = [&] {
+            openFromStart();
+            showCatalogue(QStringLiteral("Catalogo BLOKKO"));
+        };
+
+        openWindow();
+        QCOMPARE(run(command, QString()), home.documents());
+        QCOMPARE(run(command, chosen.isEmpty() ? used : QDir(used).filePath(chosen)), home.documents());
+        QCOMPARE(run(command, QString()), used);
+        QCOMPARE(run(next, QString()), used);
+        QCOMPARE(run(apart, QString()), home.documents());
+
+        // The program started again: fresh windows, the settings read anew.
+        window()->close();
+        roster.reset();
+        roster = std::make_unique<Roster>();
+        openWindow();
+        QCOMPARE(run(command, QString()), used);
+        QCOMPARE(run(next, QString()), used);
+        QCOMPARE(run(apart, QString()), home.documents());
+    }
+
     // A backup taken from the window and restored from it: the window shows
     // the restored cards and their totals at once.
     void backupAndRestoreReload()

@@ -28,6 +28,7 @@
 #include "ui/search/SearchWindows.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -575,6 +576,76 @@ private slots:
         card.bytes() = stored;
         QCOMPARE(card.text(moc ? "CostoTotale" : "Valore"), QStringLiteral("12,50"));
         QCOMPARE(card.text(moc ? "NomeProgetto" : "NomeSet"), filled.first().second);
+    }
+
+    // The numeric keypad's decimal key types the decimal comma in the amount
+    // fields, whatever character the layout gives it ("." with the Italian
+    // layout under X11, "," elsewhere); a point from the main keyboard is
+    // still dropped, as a thousands point. Leaving the field shows the
+    // amount, saving stores it.
+    void keypadDecimalTypesTheComma_data()
+    {
+        QTest::addColumn<bool>("moc");
+        QTest::addColumn<bool>("keypad"); // every key from the keypad, else the main keyboard
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("save"); // the amount fits the card: saved and read back
+        for (bool moc : {false, true}) {
+            const char *editor = moc ? "MOC" : "set";
+            QTest::addRow("%s, keypad point", editor) << moc << true << "12.50" << "12,50" << true;
+            QTest::addRow("%s, keypad comma", editor) << moc << true << "12,50" << "12,50" << true;
+            QTest::addRow("%s, keypad point over the selected amount", editor) << moc << true << ".5" << "0,50" << true;
+            QTest::addRow("%s, thousands point of the main keyboard", editor)
+                << moc << false << "1.234,50" << "1234,50" << true;
+            QTest::addRow("%s, point of the main keyboard", editor) << moc << false << "12.50" << "1250,00" << true;
+        }
+        // The keypad's comma counts against the typing limit as a typed one.
+        QTest::newRow("set, keypad point at the typing limit")
+            << false << true << "12345678901234.5" << "12345678901234,00" << false;
+        QTest::newRow("set, keypad point past the typing limit")
+            << false << true << "123456789012345.5" << "123456789012345,00" << false;
+        QTest::newRow("MOC, keypad point past the typing limit")
+            << true << true << "123456789012.5" << "123456789012,00" << false;
+    }
+    void keypadDecimalTypesTheComma()
+    {
+        QFETCH(bool, moc);
+        QFETCH(bool, keypad);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, save);
+        CardEditor *e = open(moc);
+        // What a card needs to be saved.
+        const Fields filled =
+            moc ? Fields{{"txtTitolo", "Galeone"}, {"txtTipologia", "G-01"}, {"txtEditore", "Pirati"},
+                         {"txtSerie", "Rossi"}, {"txtDimensioni", "1200"}}
+                : Fields{{"txtMunizioni", "Galeone"}, {"txtArma", "Pirati"}, {"txtCalibro", "6285"},
+                         {"txtAnno", "1989"}};
+        for (const auto &[control, text] : filled)
+            e->field(control)->setText(text);
+        QLineEdit *money = e->field(moc ? "txtValore" : "txtPrezzo");
+        money->setFocus();
+        QCOMPARE(money->selectedText(), QStringLiteral("0,00"));
+        for (QChar c : typed) {
+            const Qt::Key key = c == QLatin1Char('.')   ? Qt::Key_Period
+                                : c == QLatin1Char(',') ? Qt::Key_Comma
+                                                        : Qt::Key(Qt::Key_0 + c.digitValue());
+            QTest::sendKeyEvent(QTest::Click, money, key, QString(c),
+                                keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        }
+        QTest::keyClick(money, Qt::Key_Tab);
+        QVERIFY(!money->hasFocus());
+        QCOMPARE(money->text(), shown);
+        if (!save)
+            return;
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(services->texts(),
+                 QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
+        Record card(moc ? Schede::TSchedaMOC : Schede::TSchedaSet);
+        card.bytes() = folder->read(recordFile(moc));
+        QCOMPARE(card.text(moc ? "CostoTotale" : "Valore"), shown);
+        QCOMPARE(card.text(moc ? "NomeProgetto" : "NomeSet"), QStringLiteral("Galeone"));
     }
 
     void tooltipsShowTheKeys_data()

@@ -303,29 +303,48 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("digit") << int(Qt::Key_7) << "7" << true;
-        QTest::newRow("comma") << int(Qt::Key_Comma) << "," << true;
-        QTest::newRow("backspace") << int(Qt::Key_Backspace) << "" << true;
-        QTest::newRow("delete") << int(Qt::Key_Delete) << "" << true;
-        QTest::newRow("left") << int(Qt::Key_Left) << "" << true;
-        QTest::newRow("right") << int(Qt::Key_Right) << "" << true;
-        QTest::newRow("point") << int(Qt::Key_Period) << "." << false;
-        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << false;
-        QTest::newRow("blank") << int(Qt::Key_Space) << " " << false;
-        QTest::newRow("letter") << int(Qt::Key_A) << "a" << false;
+        QTest::addColumn<bool>("typesComma"); // the keypad's decimal key
+        const int none = Qt::NoModifier;
+        const int keypad = Qt::KeypadModifier;
+        QTest::newRow("digit") << int(Qt::Key_7) << "7" << none << true << false;
+        QTest::newRow("comma") << int(Qt::Key_Comma) << "," << none << true << false;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << "" << none << true << false;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << "" << none << true << false;
+        QTest::newRow("left") << int(Qt::Key_Left) << "" << none << true << false;
+        QTest::newRow("right") << int(Qt::Key_Right) << "" << none << true << false;
+        QTest::newRow("point") << int(Qt::Key_Period) << "." << none << false << false;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << none << false << false;
+        QTest::newRow("blank") << int(Qt::Key_Space) << " " << none << false << false;
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << none << false << false;
         // Home and End move and select inside the field.
-        QTest::newRow("home") << int(Qt::Key_Home) << "" << true;
-        QTest::newRow("end") << int(Qt::Key_End) << "" << true;
-        QTest::newRow("up") << int(Qt::Key_Up) << "" << false;
+        QTest::newRow("home") << int(Qt::Key_Home) << "" << none << true << false;
+        QTest::newRow("end") << int(Qt::Key_End) << "" << none << true << false;
+        QTest::newRow("up") << int(Qt::Key_Up) << "" << none << false << false;
+        // The keypad's decimal key, whichever character the layout gives it.
+        QTest::newRow("keypad point") << int(Qt::Key_Period) << "." << keypad << true << true;
+        QTest::newRow("keypad comma") << int(Qt::Key_Comma) << "," << keypad << true << true;
+        QTest::newRow("keypad point, shifted") << int(Qt::Key_Period) << "." << int(keypad | Qt::ShiftModifier)
+                                               << true << true;
+        QTest::newRow("keypad point with Ctrl") << int(Qt::Key_Period) << "" << int(keypad | Qt::ControlModifier)
+                                                << false << false;
+        QTest::newRow("keypad digit") << int(Qt::Key_5) << "5" << keypad << true << false;
+        QTest::newRow("keypad minus") << int(Qt::Key_Minus) << "-" << keypad << false << false;
+        QTest::newRow("keypad plus") << int(Qt::Key_Plus) << "+" << keypad << false << false;
+        // With Num Lock off the decimal key is the keypad's Delete.
+        QTest::newRow("keypad delete") << int(Qt::Key_Delete) << "" << keypad << true << false;
     }
     void keyFilter()
     {
         QFETCH(int, key);
         QFETCH(QString, text);
+        QFETCH(int, modifiers);
         QFETCH(bool, allowed);
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QFETCH(bool, typesComma);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
         QCOMPARE(Money::keyAllowed(&event), allowed);
+        QCOMPARE(Money::isKeypadDecimal(&event), typesComma);
     }
 };
 

@@ -15,10 +15,15 @@
 #include "core/transfer/XlsxExport.h"
 #include "LinkedModules.h"
 #include "ui/collection/TfrmStatistiche.h"
+#include "ui/platform/DialogFolders.h"
 #include "ui/platform/Modules.h"
 #include "ui/platform/QtServices.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QFile>
 #include <QLibrary>
 #include <QProcess>
@@ -501,6 +506,113 @@ private slots:
         QCOMPARE(failure, QString());
         QVERIFY(checked);
         QCOMPARE(seen, QStringList({QStringLiteral("Schermo intero"), QStringLiteral("Chiudi")}));
+    }
+
+    // Each kind of file has a folder of its own: its first dialog starts in
+    // Documents, a cancelled one changes nothing, the next starts in the
+    // folder of the last choice, which Cartelle.ini keeps for the next run;
+    // a folder gone since sends the dialog back to Documents, and a home
+    // without Documents to the home folder.
+    void dialogsStartInTheFolderLastUsed_data()
+    {
+        using platform::FileKind;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("dialog"); // open, save or folder
+        QTest::addColumn<QString>("key");    // in Cartelle.ini
+        QTest::newRow("xls export") << int(FileKind::ExcelSheet) << "save" << "Excel/UltimaCartella";
+        QTest::newRow("csv export") << int(FileKind::CsvExport) << "save" << "CSV/UltimaCartella";
+        QTest::newRow("xlsx export") << int(FileKind::XlsxExport) << "save" << "Xlsx/UltimaCartella";
+        QTest::newRow("import") << int(FileKind::Import) << "open" << "Importazione/UltimaCartella";
+        QTest::newRow("backup") << int(FileKind::Backup) << "folder" << "Backup/UltimaCartella";
+        QTest::newRow("restore") << int(FileKind::Backup) << "open" << "Backup/UltimaCartella";
+        QTest::newRow("inventory pdf") << int(FileKind::InventoryPdf) << "save" << "Inventario/UltimaCartella";
+        QTest::newRow("statistics") << int(FileKind::Statistics) << "save" << "Statistiche/UltimaCartella";
+    }
+    void dialogsStartInTheFolderLastUsed()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, dialog);
+        QFETCH(QString, key);
+        const auto fileKind = platform::FileKind(kind);
+        TestProgramFolder folder;
+        ScratchHome home;
+        ScriptedServices services;
+        // Runs the dialog answering `answer` (none: cancelled); gives where it started.
+        const auto ask = [&](const QString &answer) {
+            if (!answer.isEmpty())
+                services.chosenFiles.enqueue(answer);
+            platform::FileDialogRequest request;
+            request.title = QStringLiteral("Prova");
+            request.proposedName = QStringLiteral("prova.dat");
+            const QString chosen = dialog == QLatin1String("folder")
+                                       ? platform::chooseFolder(nullptr, fileKind, request.title)
+                                       : dialog == QLatin1String("open")
+                                             ? platform::openFile(nullptr, fileKind, request)
+                                             : platform::saveFile(nullptr, fileKind, request);
+            if (chosen != answer)
+                return QStringLiteral("(the dialog's answer was lost: %1)").arg(chosen);
+            const ScriptedServices::FileDialog &shown = services.fileDialogs.last();
+            if (shown.folder != (dialog == QLatin1String("folder")) || shown.save != (dialog == QLatin1String("save")))
+                return QStringLiteral("(another dialog)");
+            return shown.request.startFolder;
+        };
+        const QString used = home.folder(QStringLiteral("Chiavetta/Collezione 2026"));
+        const QString answer = dialog == QLatin1String("folder") ? used : used + QStringLiteral("/scelta.dat");
+        QCOMPARE(ask(QString()), home.documents());
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Cartelle.ini"))));
+        QCOMPARE(ask(answer), home.documents());
+        QCOMPARE(ask(QString()), used);
+        QCOMPARE(ask(QString()), used);
+        QCOMPARE(QSettings(folder.file(QStringLiteral("Cartelle.ini")), QSettings::IniFormat).value(key).toString(),
+                 used);
+        // The other kinds keep their own folders.
+        using platform::FileKind;
+        for (FileKind other : {FileKind::ExcelSheet, FileKind::CsvExport, FileKind::XlsxExport, FileKind::Import,
+                               FileKind::Backup, FileKind::InventoryPdf, FileKind::Statistics})
+            if (platform::folderKey(other) != key)
+                QCOMPARE(platform::startFolder(other), home.documents());
+
+        QVERIFY(QDir(used).removeRecursively());
+        QCOMPARE(ask(QString()), home.documents());
+        QVERIFY(QDir(home.documents()).removeRecursively());
+        QCOMPARE(ask(QString()), home.path());
+    }
+
+    // Qt's own dialogs open in the folder they are given.
+    void qtDialogsOpenInTheStartFolder_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("open") << "open";
+        QTest::newRow("save") << "save";
+        QTest::newRow("folder") << "folder";
+    }
+    void qtDialogsOpenInTheStartFolder()
+    {
+        QFETCH(QString, dialog);
+        ScratchHome home;
+        const QString start = home.folder(QStringLiteral("Backup vecchi"));
+        QString seen;
+        QTimer look;
+        look.setInterval(20);
+        connect(&look, &QTimer::timeout, [&seen] {
+            if (auto *shown = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                seen = QDir::cleanPath(shown->directory().absolutePath());
+                shown->reject();
+            }
+        });
+        look.start();
+        platform::QtServices qt;
+        platform::FileDialogRequest request;
+        request.title = QStringLiteral("Prova");
+        request.filters = {QStringLiteral("Archivi zip (*.zip)")};
+        request.startFolder = start;
+        if (dialog == QLatin1String("open"))
+            QCOMPARE(qt.openFile(nullptr, request), QString());
+        else if (dialog == QLatin1String("save"))
+            QCOMPARE(qt.saveFile(nullptr, request), QString());
+        else
+            QCOMPARE(qt.chooseFolder(nullptr, request.title, start), QString());
+        QCOMPARE(seen, start);
     }
 
     void anUncaughtErrorIsShownAndTheWindowStays()

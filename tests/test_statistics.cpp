@@ -405,6 +405,9 @@ private slots:
         const QString pdf = folder->file(QStringLiteral("Statistiche.pdf"));
         services->chosenFiles << pdf;
         QTest::mouseClick(w->cmdSalva, Qt::LeftButton);
+        // The second save starts where the first one saved.
+        QCOMPARE(services->fileDialogs.size(), 2);
+        QCOMPARE(services->fileDialogs.last().request.startFolder, QDir::cleanPath(folder->path()));
         const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+7\\n"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842 pts \\(A4\\)"))), qPrintable(info));

@@ -53,7 +53,7 @@ QString ScriptedServices::chooseFolder(QWidget *, const QString &title, const QS
 {
     platform::FileDialogRequest request;
     request.title = title;
-    request.proposedName = start;
+    request.startFolder = start;
     fileDialogs.append({false, request, true});
     return chosenFiles.isEmpty() ? QString() : chosenFiles.dequeue();
 }
@@ -199,6 +199,47 @@ QString kindName(platform::MessageKind kind)
     case platform::MessageKind::Plain: return QStringLiteral("plain");
     }
     return {};
+}
+
+ScratchHome::ScratchHome(bool withDocuments)
+    : savedHome_(qgetenv("HOME")), savedConfig_(qgetenv("XDG_CONFIG_HOME"))
+{
+    if (!dir_.isValid())
+        qFatal("cannot create a temporary home folder");
+    const QString config = dir_.filePath(QStringLiteral(".config"));
+    QDir().mkpath(config);
+    QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+    if (!dirs.open(QIODevice::WriteOnly)
+        || dirs.write("XDG_DESKTOP_DIR=\"$HOME/Scrivania\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n") < 0)
+        qFatal("cannot write the desktop folders of the temporary home");
+    dirs.close();
+    if (withDocuments)
+        QDir().mkpath(documents());
+    qputenv("HOME", QFile::encodeName(path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+}
+
+ScratchHome::~ScratchHome()
+{
+    const auto restore = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("HOME", savedHome_);
+    restore("XDG_CONFIG_HOME", savedConfig_);
+}
+
+QString ScratchHome::path() const { return QDir::cleanPath(dir_.path()); }
+
+QString ScratchHome::documents() const { return path() + QStringLiteral("/Documenti"); }
+
+QString ScratchHome::folder(const QString &relative) const
+{
+    const QString made = path() + QLatin1Char('/') + relative;
+    QDir().mkpath(made);
+    return made;
 }
 
 TestProgramFolder::TestProgramFolder()

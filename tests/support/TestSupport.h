@@ -49,7 +49,7 @@ public:
         bool save;
         platform::FileDialogRequest request;
         bool folder = false; // a folder chooser: its title in request.title,
-                             // where it starts in request.proposedName
+                             // where it starts in request.startFolder
     };
 
     ScriptedServices();
@@ -126,6 +126,25 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// A home folder of the test's own for as long as it lives: HOME and
+// XDG_CONFIG_HOME point into a temporary folder whose desktop settings
+// (user-dirs.dirs) name "$HOME/Documenti" as the Documents folder, made only
+// when asked for, as a desktop in Italian does. The old variables come back
+// when it goes.
+class ScratchHome {
+public:
+    explicit ScratchHome(bool withDocuments = true);
+    ~ScratchHome();
+    QString path() const;      // the home folder, without a trailing separator
+    QString documents() const; // path() + "/Documenti"
+    // A folder made under the home folder (and its parents).
+    QString folder(const QString &relative) const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray savedHome_, savedConfig_;
 };
 
 // A real small file system that can be filled up: a tmpfs mounted over a

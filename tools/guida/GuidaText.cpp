@@ -229,7 +229,10 @@ QString setChapter(HelpText &help)
         u"Entrando nel campo del valore (con un clic, Tab, Invio) tutto il suo testo viene "
         "selezionato: quello che si scrive lo sostituisce. Nel campo funzionano anche Inizio, "
         "Fine, Maiusc con le frecce e Ctrl+A; all'uscita l'importo viene scritto con due "
-        "decimali (ad esempio 12,5 diventa 12,50)."_s);
+        "decimali (ad esempio 12,5 diventa 12,50). I decimali si separano con la virgola; il "
+        "tasto del separatore decimale del tastierino numerico scrive la virgola anche dove "
+        "la tastiera gli fa scrivere un punto, mentre il punto della tastiera principale non "
+        "viene scritto: «1.234,50» diventa 1234,50."_s);
     html += sub(u"I pulsanti della barra"_s);
     html += toolbar(EditorTables::sets(), u"set_"_s);
     return html;
@@ -446,7 +449,8 @@ QString dataFolderChapter()
         {data.credentialFile, u"la password, in forma non leggibile"_s},
         {u"Cestino"_s, u"le schede eliminate dalla finestra Collezione, con le loro foto"_s},
         {u"Collezione.ini"_s, u"le colonne e la vista scelte nella finestra Collezione"_s},
-        {u"Cartelle.ini"_s, u"l'ultima cartella in cui è stato salvato un foglio di Excel"_s},
+        {u"Cartelle.ini"_s,
+         u"le ultime cartelle usate per salvare o aprire fogli, file CSV, importazioni e backup"_s},
         {u"Prima-del-ripristino-…"_s,
          u"i dati che c'erano prima di ogni ripristino di un backup, con la data"_s},
         {u"Vetrinora.lock"_s,
@@ -547,6 +551,11 @@ QString collectionChapter(HelpText &help)
                  + u"», descritti nel capitolo «Copia di sicurezza e ripristino», e «"_s
                  + esc(kExportCsv) + u"» e «"_s + esc(kImportCsv)
                  + u"», descritti nel capitolo «Esportare e importare file CSV»."_s);
+    html += para(u"Le finestre in cui questi comandi chiedono un file o una cartella si aprono nella "
+                 "cartella usata l'ultima volta per lo stesso tipo di file (il backup e il ripristino "
+                 "ne hanno una in comune) o, la prima volta, nella cartella Documenti; il programma "
+                 "le ricorda nel file «Cartelle.ini» della cartella dei dati anche per le volte "
+                 "successive."_s);
     return html;
 }
 

@@ -244,8 +244,22 @@ bool keyAllowed(const QKeyEvent *event)
 
 bool typesCharacter(const QKeyEvent *event)
 {
+    if (isKeypadDecimal(event))
+        return true;
     const QString typed = event->text();
     return typed.size() == 1 && (typed == QLatin1String(",") || isAsciiDigit(typed.at(0)));
+}
+
+bool isKeypadDecimal(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (!(modifiers & Qt::KeypadModifier)
+        || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    if (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma)
+        return true;
+    const QString typed = event->text();
+    return typed == QLatin1String(".") || typed == QLatin1String(",");
 }
 
 } // namespace Money

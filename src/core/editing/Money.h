@@ -37,12 +37,22 @@ bool readable(const QString &text);
 
 // Whether the key filter lets a key into a money field: Backspace, Delete,
 // the left and right arrows, Home and End (with Shift too, to select), Ctrl+A,
-// a comma or a digit (Tab and Backtab too, which move the focus before the
-// field sees them). Nothing else that types or pastes gets in.
+// a comma, a digit or the keypad's decimal key (Tab and Backtab too, which
+// move the focus before the field sees them). Nothing else that types or
+// pastes gets in: a point from the main keyboard stays out, so that
+// "1.234,50" typed with a thousands point gives 1234,50.
 bool keyAllowed(const QKeyEvent *event);
 
-// Whether the key types a character into the field (a digit or a comma), as
-// opposed to editing or moving: only these count against the typing limit.
+// Whether the key types a character into the field (a digit, a comma or the
+// keypad's decimal key), as opposed to editing or moving: only these count
+// against the typing limit.
 bool typesCharacter(const QKeyEvent *event);
+
+// Whether the key is the numeric keypad's decimal key, which types the
+// decimal comma into a money field whatever character the keyboard layout
+// gives it: a comma on some systems, a point with the Italian layout under
+// X11. With Num Lock off the same key is the keypad's Delete, which this is
+// not.
+bool isKeypadDecimal(const QKeyEvent *event);
 
 } // namespace Money

@@ -211,19 +211,8 @@ void CardEditor::buildFields()
             edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             edit->setFont(verdana(config_.moneyFontSize, true));
             edit->setText(Money::zero());
-            auto *events = FieldEvents::of(edit);
-            // Only typed digits and commas meet the limit: Backspace and
-            // Delete carry a character too ("\b", DEL) but must always work.
-            const int limit = def->capacity;
-            events->onKeyDown([edit, limit](QKeyEvent *key) {
-                if (isReturnKey(key))
-                    return false;
-                if (!Money::keyAllowed(key))
-                    return true;
-                return Money::typesCharacter(key)
-                       && edit->text().size() - edit->selectedText().size() >= limit;
-            });
-            events->onExit([edit] { edit->setText(Money::normalise(edit->text())); });
+            FieldBehaviours::moneyKeys(edit, def->capacity);
+            FieldEvents::of(edit)->onExit([edit] { edit->setText(Money::normalise(edit->text())); });
             FieldBehaviours::selectAllOnFocus(edit);
         }
         cycle << edit;

@@ -6,6 +6,7 @@
 #include "core/collection/CollectionModel.h"
 #include "ui/base/HelpWindows.h"
 #include "ui/base/Widgets.h"
+#include "ui/platform/DialogFolders.h"
 #include "ui/platform/Modules.h"
 #include "ui/platform/Platform.h"
 
@@ -654,7 +655,7 @@ void TfrmStatistiche::cmdSalvaClick()
     request.proposedName = QStringLiteral("Statistiche.png");
     request.defaultExtension = QStringLiteral("png");
     request.overwritePrompt = true;
-    QString path = platform::services().saveFile(this, request);
+    QString path = platform::saveFile(this, platform::FileKind::Statistics, request);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "ui/base/Widgets.h"
 #include "ui/editing/FieldEvents.h"
+#include "core/editing/Money.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -83,6 +84,29 @@ private:
 } // namespace
 
 void selectAllOnFocus(QLineEdit *field) { new SelectOnFocus(field); }
+
+void moneyKeys(QLineEdit *field, int limit)
+{
+    // Only typed digits and commas meet the limit: Backspace and Delete
+    // carry a character too ("\b", DEL) but must always work.
+    FieldEvents::of(field)->onKeyDown([field, limit](QKeyEvent *key) {
+        if (isReturnKey(key))
+            return false;
+        if (!Money::keyAllowed(key))
+            return true;
+        if (!Money::typesCharacter(key))
+            return false;
+        if (field->text().size() - field->selectedText().size() >= limit)
+            return true;
+        if (Money::isKeypadDecimal(key)) {
+            // The field would type the layout's own character: the comma
+            // goes in instead, in place of any selection, as typed text does.
+            field->insert(QStringLiteral(","));
+            return true;
+        }
+        return false;
+    });
+}
 
 } // namespace FieldBehaviours
 

@@ -21,6 +21,14 @@ void returnCycle(const QList<QWidget *> &fields);
 // that what is typed replaces it.
 void selectAllOnFocus(QLineEdit *field);
 
+// The key filter of an amount field: digits and the decimal comma are typed,
+// at most `limit` of them (editing and moving keys always work), anything
+// else is dropped. The numeric keypad's decimal key types the comma whatever
+// character the keyboard layout gives it (a point with the Italian layout
+// under X11), so that 1 2 . 5 0 on the keypad gives 12,50; a point from the
+// main keyboard is still dropped, as a thousands point.
+void moneyKeys(QLineEdit *field, int limit);
+
 } // namespace FieldBehaviours
 
 class QLineEdit;

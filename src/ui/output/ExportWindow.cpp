@@ -13,13 +13,11 @@
 #include "core/output/Spreadsheet.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileSystem.h"
+#include "ui/platform/DialogFolders.h"
 #include "ui/platform/Platform.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QLabel>
 #include <QShowEvent>
 #include <QTableView>
@@ -172,28 +170,6 @@ QString ExportWindow::exportPath() const
     return ProgramFolder::file(QString::fromLatin1(config_.fileName));
 }
 
-namespace {
-
-// The small settings file of the data folder that remembers the folder of the
-// last spreadsheet saved.
-QString foldersFile() { return ProgramFolder::file(QStringLiteral("Cartelle.ini")); }
-const QString kLastFolderKey = QStringLiteral("Excel/UltimaCartella");
-
-// Where the save dialog starts: the last folder used while it still exists,
-// else the user's Documents folder, else the home folder.
-QString startFolder()
-{
-    const QString last = QSettings(foldersFile(), QSettings::IniFormat).value(kLastFolderKey).toString();
-    if (!last.isEmpty() && QDir::isAbsolutePath(last) && QFileInfo(last).isDir())
-        return last;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
-    return QDir::homePath();
-}
-
-} // namespace
-
 QString ExportWindow::chooseExportPath()
 {
     // A portable program folder keeps its export beside the collection.
@@ -202,15 +178,13 @@ QString ExportWindow::chooseExportPath()
     platform::FileDialogRequest request;
     request.title = QStringLiteral("Salva il foglio di Excel");
     request.filters = {QStringLiteral("Fogli di Excel (*.xls)")};
-    request.proposedName = QDir(startFolder()).filePath(QString::fromLatin1(config_.fileName));
+    // The whole path, so that the file proposed is in the start folder
+    // whatever the dialog makes of a bare name.
+    request.proposedName = QDir(platform::startFolder(platform::FileKind::ExcelSheet))
+                               .filePath(QString::fromLatin1(config_.fileName));
     request.defaultExtension = QStringLiteral("xls");
     request.overwritePrompt = true;
-    const QString chosen = platform::services().saveFile(this, request);
-    if (!chosen.isEmpty()) {
-        QSettings settings(foldersFile(), QSettings::IniFormat);
-        settings.setValue(kLastFolderKey, QFileInfo(chosen).absolutePath());
-    }
-    return chosen;
+    return platform::saveFile(this, platform::FileKind::ExcelSheet, request);
 }
 
 bool ExportWindow::writeFile(const QString &path) const

@@ -31,6 +31,7 @@ struct FileDialogRequest {
     QString proposedName;     // file name proposed in the dialog
     QString defaultExtension; // without the dot
     bool overwritePrompt = false;
+    QString startFolder;      // the folder the dialog opens in; empty: the desktop's choice
 };
 
 // The default video input. frameArrived is emitted for every new frame, on

@@ -8,6 +8,7 @@
 #include "core/transfer/CsvExport.h"
 #include "core/transfer/CsvImport.h"
 #include "core/transfer/XlsxExport.h"
+#include "ui/platform/DialogFolders.h"
 #include "ui/platform/Platform.h"
 #include "ui/transfer/BackgroundReading.h"
 #include "ui/transfer/TfrmImporta.h"
@@ -74,8 +75,8 @@ TransferCommands::TransferCommands(QObject *parent) : QObject(parent) {}
 bool TransferCommands::backup(QWidget *parent)
 {
     const QDateTime when = now();
-    const QString chosen = platform::services().chooseFolder(
-        parent, QStringLiteral("Scegliere la cartella in cui salvare il backup"), QDir::homePath());
+    const QString chosen = platform::chooseFolder(
+        parent, platform::FileKind::Backup, QStringLiteral("Scegliere la cartella in cui salvare il backup"));
     if (chosen.isEmpty())
         return false;
     try {
@@ -99,7 +100,7 @@ bool TransferCommands::restore(QWidget *parent)
     request.title = QStringLiteral("Scegliere il backup da ripristinare");
     request.filters = {kZipFilter};
     request.defaultExtension = QStringLiteral("zip");
-    const QString chosen = platform::services().openFile(parent, request);
+    const QString chosen = platform::openFile(parent, platform::FileKind::Backup, request);
     if (chosen.isEmpty())
         return false;
     try {
@@ -124,6 +125,7 @@ namespace {
 // The two spreadsheet exports: one command, two tables.
 struct ExportKind {
     QString title, filter, extension;
+    platform::FileKind folders; // whose last folder the dialog starts in
     QString (*one)();
     QString (*many)(const QString &count);
     QString (*cancelled)();
@@ -140,7 +142,7 @@ bool exportAs(QWidget *parent, const QString &file, const std::optional<QList<qi
     request.proposedName = QFileInfo(file).completeBaseName() + QLatin1Char('.') + kind.extension;
     request.defaultExtension = kind.extension;
     request.overwritePrompt = true;
-    const QString chosen = platform::services().saveFile(parent, request);
+    const QString chosen = platform::saveFile(parent, kind.folders, request);
     if (chosen.isEmpty())
         return false;
     try {
@@ -164,7 +166,7 @@ bool TransferCommands::exportCsv(QWidget *parent, const QString &file,
 {
     return exportAs(parent, file, rows,
                     {QStringLiteral("Esporta le schede in un file CSV"), QStringLiteral("File CSV (*.csv)"),
-                     QStringLiteral("csv"), &Messages::oneCardExportedToCsv,
+                     QStringLiteral("csv"), platform::FileKind::CsvExport, &Messages::oneCardExportedToCsv,
                      &Messages::cardsExportedToCsv, &Messages::csvExportCancelled,
                      &Transfer::exportCsv});
 }
@@ -175,6 +177,7 @@ bool TransferCommands::exportXlsx(QWidget *parent, const QString &file,
     return exportAs(parent, file, rows,
                     {QStringLiteral("Esporta le schede in un file Excel"),
                      QStringLiteral("Cartelle di lavoro Excel (*.xlsx)"), QStringLiteral("xlsx"),
+                     platform::FileKind::XlsxExport,
                      &Messages::oneCardExportedToExcel, &Messages::cardsExportedToExcel,
                      &Messages::excelExportCancelled,
                      &Transfer::exportXlsx});
@@ -189,7 +192,7 @@ bool TransferCommands::importCsv(QWidget *parent, const QString &file)
                        QStringLiteral("Fogli di calcolo ODS o Excel (*.ods *.xlsx)"),
                        QStringLiteral("Tutti i file (*)")};
     request.defaultExtension = QStringLiteral("csv");
-    const QString chosen = platform::services().openFile(parent, request);
+    const QString chosen = platform::openFile(parent, platform::FileKind::Import, request);
     if (chosen.isEmpty())
         return false;
     const RecordLayout &layout = layoutOf(file);

@@ -2,8 +2,9 @@
 // The commands that move a collection in and out of the program: backup and
 // restore of the whole data folder, CSV export and import of one catalogue
 // or archive. The collection window calls them; each asks for its file
-// through the platform layer, shows a progress bar for anything longer than
-// a moment and ends with a message.
+// through the platform layer, in the folder last used for that kind of file
+// (DialogFolders.h), shows a progress bar for anything longer than a moment
+// and ends with a message.
 
 #include <QDateTime>
 #include <QList>
