@@ -34,8 +34,8 @@ echo "== statistics of 100,000 cards =="
 "$build/bench/statistics_bench" "${STATISTICS_RUNS:-7}" 2>/dev/null
 echo "== gallery over 10,000 cards with photos =="
 "$build/bench/gallery_bench" 2>/dev/null
-echo "== CSV and .xlsx import of 100,000 rows; backup of 100,000 cards and 1,000 photos =="
-"$build/bench/transfer_bench" 2>/dev/null
+echo "== CSV, .xlsx and .ods import of 100,000 cards; backup of 100,000 cards and 1,000 photos =="
+"$build/bench/transfer_bench" "${TRANSFER_RUNS:-3}" 2>/dev/null
 echo "== the import's preview of a large file, read while the window answers =="
 "$build/bench/preview_bench" 2>/dev/null
 if [ -n "${VETRINORA_SCALE:-}" ]; then

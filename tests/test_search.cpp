@@ -534,6 +534,43 @@ private slots:
         return cards;
     }
 
+    // A long list is laid out a batch at a time after "Cerca": "Trova" at
+    // once after it still selects a line further down and scrolls it into
+    // the list's view.
+    void findReachesLinesNotYetLaidOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::newRow("first line") << "Set 00001" << 0;
+        QTest::newRow("second batch") << "Set 02500" << 2499;
+        QTest::newRow("last line") << "Set 05000" << 4999;
+    }
+    void findReachesLinesNotYetLaidOut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        QList<Fields> cards;
+        for (int i = 5000; i >= 1; --i)
+            cards.append({{"NomeSet", QStringLiteral("Set %1").arg(i, 5, 10, QLatin1Char('0'))}});
+        writeSets(cards);
+        TfrmTrovaArmi w(sets());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        search(w, {});
+        QCOMPARE(w.results()->count(), 5000);
+        w.txtTrova->setText(text);
+        QTest::mouseClick(w.btnTrova, Qt::LeftButton);
+        QCOMPARE(w.selectedRow(), row);
+        QVERIFY(w.results()->entry(row).line.startsWith(text));
+        const QRect framed = w.lstRecords->visualRect(w.results()->index(row));
+        QVERIFY(framed.isValid());
+        // Lines are wider than the list and scroll sideways: the line is in
+        // view from top to bottom.
+        QVERIFY2(framed.top() >= 0 && framed.bottom() < w.lstRecords->viewport()->height(),
+                 qPrintable(QStringLiteral("line at %1..%2").arg(framed.top()).arg(framed.bottom())));
+        QCOMPARE(services->texts(), QStringList());
+    }
+
     void largeListsFollowTheSimpleRule_data()
     {
         QTest::addColumn<bool>("moc");

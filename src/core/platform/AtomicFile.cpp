@@ -1,6 +1,7 @@
 #include "core/platform/AtomicFile.h"
 
 #include "core/platform/FileSystem.h"
+#include "core/platform/System.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -205,6 +206,12 @@ bool AtomicFile::write(QByteArrayView bytes)
             return false;
         }
         done += n;
+    }
+    written_ += done;
+    constexpr qint64 kHandOnEvery = 8 << 20;
+    if (durable_ && written_ - handedOn_ >= kHandOnEvery) {
+        startWriteback(int(temporary_.handle()), handedOn_, written_ - handedOn_);
+        handedOn_ = written_;
     }
     return true;
 }

@@ -79,6 +79,8 @@ public:
     // that each write reports its own failure.
     QIODevice &device() { return temporary_; }
     // Writes all of `bytes`; false (and the file is spoilt) on any failure.
+    // A durable file's bytes are handed to the disk every few megabytes as
+    // they come, so that commit() waits for little more than the last ones.
     bool write(QByteArrayView bytes);
     // Syncs the temporary file and renames it over the target. False, with
     // the target untouched and the temporary file removed, when anything
@@ -119,6 +121,8 @@ private:
     Kind kind_ = Kind::FolderRule;
     QString privateFolder_;
     QFileDevice::Permissions permissions(const QString &folder) const;
+    qint64 written_ = 0;  // bytes written to the temporary file
+    qint64 handedOn_ = 0; // of which the disk was asked to take so far
 };
 
 // The name pattern of the temporary files this program writes.

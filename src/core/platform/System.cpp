@@ -10,6 +10,7 @@
 #if defined(Q_OS_UNIX)
 #define VETRINORA_POSIX 1
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +57,9 @@ qint64 readAt(int handle, char *buffer, qint64 bytes, qint64 offset)
     file.seek(position); // the file's position as it was
     return done;
 }
+
+// Without a way to ask for it, the sync writes it all.
+void startWriteback(int, qint64, qint64) {}
 
 qint64 modifiedSeconds(const QString &path)
 {
@@ -123,6 +127,14 @@ qint64 readAt(int handle, char *buffer, qint64 bytes, qint64 offset)
     return done;
 }
 
+void startWriteback([[maybe_unused]] int handle, [[maybe_unused]] qint64 offset,
+                    [[maybe_unused]] qint64 bytes)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(handle, off_t(offset), off_t(bytes), SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 qint64 modifiedSeconds(const QString &path)
 {
     if (path.isEmpty())
@@ -157,6 +169,7 @@ qint64 readAt(int handle, char *buffer, qint64 bytes, qint64 offset)
 {
     return plain::readAt(handle, buffer, bytes, offset);
 }
+void startWriteback(int handle, qint64 offset, qint64 bytes) { plain::startWriteback(handle, offset, bytes); }
 qint64 modifiedSeconds(const QString &path) { return plain::modifiedSeconds(path); }
 FileStamp fileStamp(const QString &path) { return plain::fileStamp(path); }
 

@@ -31,6 +31,13 @@ void releaseMemory(void *base, std::size_t bytes);
 // the end of the file, or -1 on a failure.
 qint64 readAt(int handle, char *buffer, qint64 bytes, qint64 offset);
 
+// Asks the system to start writing `bytes` of the open file `handle` from
+// `offset` to the disk, without waiting for it. Only a hint: a large file
+// written in pieces and synced at its end is then mostly on the disk by the
+// time of the sync, its writing having gone on while the next pieces were
+// made, instead of all of it after them.
+void startWriteback(int handle, qint64 offset, qint64 bytes);
+
 // The modification time of the regular file at `path`, in whole seconds
 // since 1970 UTC, or -1 when there is no such file. Asked for every picture
 // drawn: the fast path is one stat, without the local time zone that a
@@ -63,6 +70,7 @@ void adviseLargePages(void *at, std::size_t bytes);
 bool releaseMemoryTail(void *base, std::size_t bytes, void *from);
 void releaseMemory(void *base, std::size_t bytes);
 qint64 readAt(int handle, char *buffer, qint64 bytes, qint64 offset);
+void startWriteback(int handle, qint64 offset, qint64 bytes);
 qint64 modifiedSeconds(const QString &path);
 FileStamp fileStamp(const QString &path);
 } // namespace plain

@@ -171,7 +171,9 @@ public:
                 return false;
         }
         Row &r = batch_[taken_++];
-        row = std::move(r.cells);
+        // The caller's former row goes back with the batch, to be released
+        // on the reading thread that allocated its cells.
+        row.swap(r.cells);
         position = r.position;
         size = r.size;
         return true;
@@ -190,8 +192,11 @@ private:
 
     // On the reading thread. A batch cut short by a failure is handed out
     // first; the failure follows with the next call.
+    // `batch` is one handed out before, given back with the rows the
+    // caller is done with: they are released here, and its room reused.
     bool readBatch(std::vector<Row> &batch)
     {
+        batch.clear();
         if (failure_)
             std::rethrow_exception(std::exchange(failure_, nullptr));
         batch.reserve(kBatch);

@@ -5,6 +5,14 @@
 // maker is thrown by next() where the maker met it, after the items made
 // before it. Leaving the reader early (a cancel, a refused row) stops the
 // thread.
+//
+// The item the caller held before next() goes back to the thread, which
+// hands it to `make` to fill again: what it holds is released, and its room
+// reused, on the thread that allocated it. Memory freed on another thread
+// than the one that took it costs a lock in the allocator's arena, and the
+// freed pieces piling up there make every larger request on the thread
+// sweep them together first: on an import of 100,000 rows a fifth of the
+// work was the allocator's.
 
 #include <condition_variable>
 #include <cstddef>
@@ -20,7 +28,8 @@ template <typename T>
 class ReadAhead {
 public:
     // `make` fills its argument with the next item and says whether there
-    // was one; it runs on the thread, and may throw.
+    // was one; it runs on the thread, and may throw. Its argument is an item
+    // given back by the caller (as next() left it) or a new one.
     ReadAhead(std::function<bool(T &)> make, std::size_t ahead)
         : make_(std::move(make)), ahead_(ahead), thread_([this] { run(); })
     {
@@ -37,7 +46,8 @@ public:
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
 
-    // The next item into `item`; false at the end.
+    // The next item into `item`, whose former content goes back to the
+    // thread; false at the end.
     bool next(T &item)
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -47,8 +57,11 @@ public:
                 std::rethrow_exception(failure_);
             return false;
         }
-        item = std::move(items_.front());
+        std::swap(item, items_.front());
+        T spent = std::move(items_.front());
         items_.pop_front();
+        if (!ended_ && spent_.size() < ahead_)
+            spent_.push_back(std::move(spent));
         lock.unlock();
         changed_.notify_all();
         return true;
@@ -59,6 +72,13 @@ private:
     {
         for (;;) {
             T item{};
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (!spent_.empty()) {
+                    item = std::move(spent_.front());
+                    spent_.pop_front();
+                }
+            }
             bool made = false;
             std::exception_ptr failure;
             try {
@@ -88,6 +108,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<T> items_;
+    std::deque<T> spent_; // given back by the caller, to be filled again
     std::exception_ptr failure_;
     bool ended_ = false;
     bool stop_ = false;

@@ -60,6 +60,10 @@ QWidget *page(const QString &objectName, QWidget *parent)
     return panel;
 }
 
+// Lines laid out at a time: a screenful many times over, and quick enough
+// that the window's events go on between batches.
+constexpr int kLayoutBatch = 2000;
+
 void stampTime(const char *what)
 {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -201,6 +205,12 @@ void ListWindow::buildResultPage()
     lstRecords->setGeometry(24, 108, 785, 300);
     lstRecords->setModel(model_);
     lstRecords->setUniformItemSizes(true);
+    // A list of 100,000 lines took longer to lay out than to read from the
+    // file: the lines are laid out a batch at a time, the first batch before
+    // the list is first drawn and the rest between the window's events.
+    // Shorter lists are laid out whole at once, as before.
+    lstRecords->setLayoutMode(QListView::Batched);
+    lstRecords->setBatchSize(kLayoutBatch);
     lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
     selectTheCurrentEntry(lstRecords);
     lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -256,7 +266,15 @@ int ListWindow::selectedRow() const
 
 void ListWindow::selectRow(int row)
 {
-    lstRecords->setCurrentIndex(model_->index(row));
+    const QModelIndex index = model_->index(row);
+    // A line beyond the batches laid out so far has no place in the list
+    // yet to scroll to: the rest is laid out at once.
+    if (index.isValid() && !lstRecords->visualRect(index).isValid()) {
+        lstRecords->setLayoutMode(QListView::SinglePass);
+        lstRecords->doItemsLayout();
+        lstRecords->setLayoutMode(QListView::Batched);
+    }
+    lstRecords->setCurrentIndex(index);
 }
 
 QString &ListWindow::lastFind() const
