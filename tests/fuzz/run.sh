@@ -43,7 +43,11 @@ for n, path in enumerate(glob.glob(os.path.join(seeds, '*', 'crafted*')) + glob.
         continue
     for name in z.namelist():
         if name == 'content.xml' or name.startswith('xl/worksheets/') or name == 'xl/sharedStrings.xml':
-            open(os.path.join(seeds, kind, 'part%d-%s' % (n, os.path.basename(name))), 'wb').write(z.read(name))
+            try:
+                part = z.read(name)
+            except (RuntimeError, zipfile.BadZipFile, NotImplementedError):
+                continue  # an encrypted or damaged entry: the whole file is a seed already
+            open(os.path.join(seeds, kind, 'part%d-%s' % (n, os.path.basename(name))), 'wb').write(part)
 csv = {'comma': 'Nome set,Valore\r\nFaro,"1.234,50"\r\n"a ""b""",\r\n',
        'semicolon': 'Nome set;Note\n"riga\nseconda";x\n',
        'tab': 'Nome set\tAnno uscita\nCastello\t2019\n',

@@ -380,9 +380,11 @@ Figures compute(const QList<CardFile> &files, const Chosen &chosen)
         add(f.cents, o.cents, f.overflow);
         add(f.forSaleCents, o.forSaleCents, f.overflow);
         add(f.pieces, o.pieces, f.overflow);
-        for (auto [into, from] : {std::pair{&all.theme, &other.theme}, std::pair{&all.designer, &other.designer},
-                                  std::pair{&all.state, &other.state}})
-            from->forEach([&](const QByteArray &key, const Sum &sum) { merge((*into)[key], sum, f.overflow); });
+        for (const auto &pair : {std::pair{&all.theme, &other.theme}, std::pair{&all.designer, &other.designer},
+                                 std::pair{&all.state, &other.state}}) {
+            auto *into = pair.first;
+            pair.second->forEach([&](const QByteArray &key, const Sum &sum) { merge((*into)[key], sum, f.overflow); });
+        }
         for (auto [into, from] : {std::pair{&all.release, &other.release}, std::pair{&all.purchase, &other.purchase}})
             for (const auto &[year, sum] : from->all())
                 merge((*into)[year], sum, f.overflow);
