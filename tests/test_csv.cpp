@@ -398,6 +398,10 @@ private slots:
         QTest::newRow("line breaks") << "Note" << "prima\r\nseconda\nterza" << "prima seconda terza" << false << false;
         QTest::newRow("exactly the capacity") << "NomeSet" << QString(50, 'a') << QString(50, 'a') << false << false;
         QTest::newRow("one past the capacity") << "NomeSet" << QString(51, 'a') << QString(50, 'a') << true << false;
+        QTest::newRow("ligature filling the field") << "NomeSet" << QString(47, 'a') + QChar(0xFB03)
+                                                    << QString(47, 'a') + QChar(0xFB03) << false << false;
+        QTest::newRow("ligature outgrowing the field") << "NomeSet" << QString(48, 'a') + QChar(0xFB03)
+                                                       << QString(48, 'a') << true << false;
         QTest::newRow("cut before a blank") << "DataAcquisto" << QString(29, 'a') + " bb" << QString(29, 'a') << true << false;
         QTest::newRow("amount") << "Valore" << "12,5" << "12,50" << false << false;
         QTest::newRow("amount rounded") << "Valore" << "0,125" << "0,13" << false << false;

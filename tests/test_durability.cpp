@@ -347,8 +347,11 @@ private slots:
         QCOMPARE(entries(stick.path()), left);
         if (command != QLatin1String("backup"))
             QCOMPARE(contentOf(old), QByteArray("esportazione precedente"));
-        // The data folder keeps no note of a backup that never was.
-        QCOMPARE(entries(folder->path()), QStringList({"Catalogo_BLOKKO.pro"}));
+        // The data folder keeps no note of a backup that never was: only
+        // the folder chosen, where the next dialog opens.
+        QStringList kept = entries(folder->path());
+        kept.removeOne(QStringLiteral("Cartelle.ini"));
+        QCOMPARE(kept, QStringList({"Catalogo_BLOKKO.pro"}));
     }
 
     void fullDiskKeepsTheOldPhotoAndSaysSo()

@@ -419,13 +419,17 @@ private slots:
     // shown after it, nothing written, and the file is no longer open.
     void thePreviewIsReadWhileTheWindowAnswers_data()
     {
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("read to its end") << false;
-        QTest::newRow("Annulla") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read to its end") << QString();
+        QTest::newRow("Annulla") << QStringLiteral("Annulla");
+        QTest::newRow("Esc") << QStringLiteral("Esc");
     }
     void thePreviewIsReadWhileTheWindowAnswers()
     {
-        QFETCH(bool, cancel);
+        QFETCH(QString, how);
+        const bool cancel = !how.isEmpty();
+        QWidget waiting; // where the user presses Esc while the file is read
+        waiting.show();
         const QString ods = elsewhere->filePath(QStringLiteral("grande.ods"));
         QProcess zip;
         zip.start(QStringLiteral("python3"),
@@ -470,8 +474,12 @@ private slots:
             seen << progress->objectName() + QLatin1Char('|') + progress->labelText() + QLatin1Char('|')
                         + button->text();
             values << progress->value();
-            if (cancel)
+            if (how == QLatin1String("Annulla")) {
                 button->click();
+            } else if (how == QLatin1String("Esc")) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&waiting, &esc);
+            }
         });
         watch.start(20);
         QVERIFY(!commands->importCsv(nullptr, catalogue()));

@@ -340,7 +340,19 @@ Converted convert(const FieldDef &field, const QString &cell)
         c.cut = true;
         c.text = Text::trim(c.text.left(field.capacity));
     }
-    c.replaced = Windows1252::describe(Windows1252::replacements(c.text));
+    QList<Windows1252::Replacement> replaced = Windows1252::replacements(c.text);
+    if (!replaced.isEmpty() && Windows1252::encode(c.text).size() > field.capacity) {
+        // A ligature is stored as the two or three letters it joins, so
+        // the text stored can outgrow the field although the text read fits:
+        // it is cut, on a whole character, and said to be.
+        c.cut = true;
+        do
+            c.text.chop(1);
+        while (Windows1252::encode(c.text).size() > field.capacity);
+        c.text = Text::trim(c.text);
+        replaced = Windows1252::replacements(c.text);
+    }
+    c.replaced = Windows1252::describe(replaced);
     return c;
 }
 

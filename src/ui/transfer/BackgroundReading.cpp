@@ -1,5 +1,6 @@
 #include "ui/transfer/BackgroundReading.h"
 
+#include "core/app/Messages.h"
 #include "core/transfer/Transfer.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -40,8 +42,10 @@ public:
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
+            // cancel() alone hides the dialog without saying so: the
+            // reading would go on. The signal is what the button sends.
             if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-                dialog_.cancel();
+                emit dialog_.canceled();
             return true;
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
@@ -87,6 +91,8 @@ bool readInBackground(QWidget *parent, const QString &label,
             work(reading);
         } catch (const Transfer::Cancelled &) {
             reading.cancelled = true;
+        } catch (const std::bad_alloc &) {
+            failure = std::make_exception_ptr(Transfer::Error(Messages::importOutOfMemory()));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -95,6 +101,8 @@ bool readInBackground(QWidget *parent, const QString &label,
         const InputGuard guard(parent ? parent->window() : nullptr, dialog);
         QTimer progress;
         QObject::connect(&progress, &QTimer::timeout, &dialog, [&] {
+            if (dialog.wasCanceled())
+                reading.cancelled = true;
             if (!reading.cancelled)
                 dialog.setValue(reading.permille);
         });
