@@ -91,8 +91,14 @@ private:
             if (stop_)
                 return;
             if (made) {
-                items_.push_back(std::move(item));
-            } else {
+                try {
+                    items_.push_back(std::move(item));
+                } catch (...) { // no room for it: the reader is told, not ended
+                    failure = std::current_exception();
+                    made = false;
+                }
+            }
+            if (!made) {
                 failure_ = failure;
                 ended_ = true;
             }
