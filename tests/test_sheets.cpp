@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 
+#include "core/app/Messages.h"
 #include "core/cards/CardStore.h"
 #include "core/cards/Schede.h"
 #include "core/cards/Windows1252.h"
@@ -123,15 +124,6 @@ const QString kNotSheet = QStringLiteral(
     "Attenzione: il file scelto non è un foglio di calcolo ODS o XLSX leggibile (è danneggiato o di un altro "
     "tipo). Salvarlo di nuovo dal programma di fogli di calcolo, oppure come CSV. Non è stata importata nessuna "
     "scheda.");
-QString ragged(int row, int cells, int headings)
-{
-    return QStringLiteral("Attenzione: la riga %1 del file ha %2 colonne, mentre l'intestazione ne ha %3. Non è "
-                          "stata importata nessuna scheda.")
-        .arg(row)
-        .arg(cells)
-        .arg(headings);
-}
-
 // Every row of the sheet.
 QList<QStringList> allRows(const QString &path)
 {
@@ -181,7 +173,7 @@ private slots:
         add("ods: a row repeated past the last row", rowsLimit(sheet));
         add("ods: repeats beyond any number, then a value", rowsLimit(sheet));
         add("ods: empty cells beyond any number, then a value", columnsLimit(sheet, 2));
-        add("ods: a value over the whole sheet", ragged(2, 16384, 1));
+        add("ods: a value over the whole sheet", Messages::sheetTooManyCells(sheet, QStringLiteral("2")));
         add("ods: spaces beyond a cell", cellLimit(sheet, 2));
         add("ods: an entity declared", entities(QStringLiteral("ostile.ods")));
         add("ods: protected by a password", kProtected);

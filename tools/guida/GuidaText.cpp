@@ -1382,6 +1382,11 @@ QList<Message> messages()
                     "li può contenere."_s,
                     u"Togliere dal foglio le colonne che non servono e importare di nuovo."_s,
                     {u"nome del foglio (per un CSV, del file)"_s, u"numero della riga"_s}}
+         << Message{Messages::sheetTooManyCells(u"%1"_s, u"%2"_s), importing,
+                    u"Le celle non vuote del foglio, contate con le righe e le colonne ripetute, "
+                    "sono più di 100 milioni: un catalogo non ne tiene tante, e leggerle richiederebbe ore."_s,
+                    u"Togliere dal foglio le righe e le colonne che non servono e importare di nuovo."_s,
+                    {u"nome del foglio"_s, u"numero della riga"_s}}
          << Message{Messages::sharedStringsTooLarge(u"%1"_s), importing,
                     u"La tabella dei testi del file .xlsx supera i 64 MB."_s,
                     u"Salvare il foglio come CSV e importare quel file."_s,

@@ -456,6 +456,14 @@ QString sheetRowTooLarge(const QString &sheet, const QString &row)
         .arg(sheet, row);
 }
 
+QString sheetTooManyCells(const QString &sheet, const QString &row)
+{
+    return QStringLiteral("Attenzione: il foglio «%1» ha, fino alla riga %2, oltre 100 milioni di celle "
+                          "non vuote, molte più di quante un catalogo ne possa contenere. Non è stata "
+                          "importata nessuna scheda.")
+        .arg(sheet, row);
+}
+
 QString sharedStringsTooLarge(const QString &sheet)
 {
     return QStringLiteral("Attenzione: il foglio «%1» rimanda a una tabella di testi condivisi di oltre "
@@ -627,7 +635,7 @@ QStringList all()
         csvDiskFull(), csvExportCancelled(), Transfer::unreadableFileMessage(), Transfer::emptyFileMessage(),
         Transfer::notTextMessage(), Transfer::headingOnlyMessage(), emptyHeadingRow(p1),
         badCsv(p1), longCell(p1), sheetRowsLimit(p1), sheetColumnsLimit(p1, p2), sheetCellLimit(p1, p2),
-        sheetRowTooLarge(p1, p2), sharedStringsTooLarge(p1), sharedStringMissing(p1, p2, p3),
+        sheetRowTooLarge(p1, p2), sheetTooManyCells(p1, p2), sharedStringsTooLarge(p1), sharedStringMissing(p1, p2, p3),
         sheetEntities(p1), sheetPartTwice(p1), sheetPartTooLarge(p1), sheetProtected(),
         importOutOfMemory(), Transfer::nothingMappedMessage(), oneCardImported(),
         cardsImported(p1), cutCells(p1), unreadableValues(p1), replacedInImport(p1),

@@ -116,6 +116,7 @@ QString sheetRowsLimit(const QString &sheet);
 QString sheetColumnsLimit(const QString &sheet, const QString &row);
 QString sheetCellLimit(const QString &sheet, const QString &row);
 QString sheetRowTooLarge(const QString &sheet, const QString &row);
+QString sheetTooManyCells(const QString &sheet, const QString &row);
 QString sharedStringsTooLarge(const QString &sheet);
 QString sharedStringMissing(const QString &sheet, const QString &row, const QString &index);
 QString sheetEntities(const QString &sheet);

@@ -43,6 +43,9 @@ constexpr qsizetype kMostSheets = 10000;
 // and the bytes parsed without an element or a text coming of them (a token
 // that long is no spreadsheet's).
 constexpr qsizetype kMostRowChars = 262144;
+// Non-empty cells of a sheet, repeats counted: about a hundred columns on
+// every row a sheet can have. Past it the rows would be read for hours.
+constexpr qint64 kMostCells = 100'000'000;
 constexpr qint64 kMostShared = 64 * 1024 * 1024;
 constexpr qint64 kLargestPart = 16 * 1024 * 1024;
 constexpr qint64 kRowsAhead = 4 * 1024 * 1024;
@@ -543,6 +546,13 @@ protected:
         const qint64 last = currentRow() + repeat - 1;
         if (last > kMostRows)
             throw Error(Messages::sheetRowsLimit(sheet_));
+        qint64 filled = 0;
+        for (const QString &cell : std::as_const(cells))
+            filled += cell.isEmpty() ? 0 : 1;
+        // At most 16,384 cells a row and 1,048,576 rows: no overflow.
+        cells_ += filled * repeat;
+        if (cells_ > kMostCells)
+            throw Error(Messages::sheetTooManyCells(sheet_, QString::number(currentRow())));
         if (emptyRows_ > 0)
             queue(QStringList(), 0, emptyRows_);
         queue(std::move(cells), chars, repeat);
@@ -592,6 +602,7 @@ private:
     qint64 rowsBefore_ = 0;
     qint64 emptyRows_ = 0;
     qint64 queued_ = 0;
+    qint64 cells_ = 0; // non-empty cells so far, repeats counted
     qsizetype width_ = -1;
     std::deque<Queued> rows_;
 };
